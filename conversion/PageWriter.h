@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "conversion/Reader.h"
+#include "platform/Files.h"
+
+// Run state of the page writer; kept after a run until the next one starts.
+extern std::string LastArtist;
+extern std::int32_t AddedCount;
+extern TTextWriter PageOut;
+
+// Writes the page for the playlist at sourcePath into destPath according to
+// Settings and returns AddedCount. The credit line carries the time now.
+std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath,
+                       std::time_t now = std::time(nullptr));
+
+// The file-type filter.
+bool CanAdd(const TEntry& entry);
+
+// Filters one entry and writes it to PageOut, opening a new artist group when
+// the artist changes.
+void AddEntry(const TEntry& entry);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Files.h"
+
+// One song of the playlist as display texts.
+struct TEntry {
+  std::string Artist;
+  std::string Title;
+  std::string FileType;
+  std::string Length;
+};
+
+// The playlist being read; opened by the command that reads it.
+extern TTextReader PlaylistIn;
+
+// Reads the next entry from PlaylistIn: an info line and its path line, or a
+// path line alone. Raises "'%s' is not a valid integer value" for a malformed
+// duration. Callers test PlaylistIn.Eof() before each call.
+void ReadNext(TEntry& entry);
+
+// Minutes, a colon and two-digit seconds: 245 gives "4:05".
+std::string GetLengthStr(std::int32_t seconds);
+
+// Reads text as a 32-bit signed integer: leading blanks, one sign, decimal or
+// hexadecimal ("$", "0x", "x") digits, nothing after them.
+std::int32_t StrToInt(std::string_view text);

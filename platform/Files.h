@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one error type of the program. what() is the exact text the user sees.
+class TError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view FileNotFoundMsg = "File not found";
+inline constexpr std::string_view InvalidFilenameMsg = "Invalid filename";
+inline constexpr std::string_view TooManyOpenFilesMsg = "Too many open files";
+inline constexpr std::string_view FileAccessDeniedMsg = "File access denied";
+inline constexpr std::string_view ReadBeyondEndMsg = "Read beyond end of file";
+inline constexpr std::string_view DiskFullMsg = "Disk full";
+
+// "I/O error %d" with the system's error code.
+std::string IOErrorMsg(int code);
+
+// The message for an error code of the system (errno), met while working on path.
+std::string FileErrorMsg(int code, const std::string& path);
+
+[[noreturn]] void RaiseFileError(int code, const std::string& path);
+
+// A file, not a folder, of that name exists.
+bool FileExists(const std::string& path);
+
+// Full path of the running executable's folder, ending in a separator.
+std::string ExecutableFolder();
+
+// Reads a text file line by line. A line ends at LF; every CR is dropped from
+// the line's text (a CR before LF belongs to the line break, a lone CR is
+// discarded). A Ctrl-Z inside a line ends its text and the rest of that
+// physical line is skipped; a Ctrl-Z at the start of the remaining input is the
+// end of the file. Reading past the end yields an empty line.
+class TTextReader {
+public:
+  TTextReader() = default;
+  TTextReader(const TTextReader&) = delete;
+  TTextReader& operator=(const TTextReader&) = delete;
+  ~TTextReader();
+
+  void Open(const std::string& path);
+  bool IsOpen() const { return handle >= 0; }
+  bool Eof();
+  void ReadLine(std::string& line);
+  std::string ReadLine();
+  void Close() noexcept;
+
+private:
+  bool Fill();
+
+  int handle = -1;
+  std::string name;
+  std::vector<char> buffer;
+  std::size_t pos = 0;
+  std::size_t end = 0;
+};
+
+// Buffered text writer; its line break is always CR LF. Write failures raise
+// "I/O error %d" with the system's code.
+class TTextWriter {
+public:
+  TTextWriter() = default;
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+  ~TTextWriter();
+
+  // Creates the file, emptying an existing one.
+  void Create(const std::string& path);
+  bool IsOpen() const { return handle >= 0; }
+  void Put(std::string_view text);
+  void PutLine(std::string_view text = {});
+  // Flushes and closes; raises the write error if the flush fails (the file
+  // is closed all the same).
+  void Close();
+  // Writes out what is buffered and closes, ignoring any error: for a run
+  // that is already failing.
+  void CloseQuietly() noexcept;
+
+private:
+  void Flush();
+
+  int handle = -1;
+  std::string name;
+  std::vector<char> buffer;
+  std::size_t used = 0;
+};
+
+// Fixed-size record files, opened for reading and writing. A file that ends
+// before the whole record was read raises "Read beyond end of file"; the bytes
+// read so far are left in the record.
+void ReadRecordFile(const std::string& path, void* record, std::size_t size);
+// Creates (or replaces) the file and writes the record; a file that takes
+// fewer bytes than written raises "Disk full".
+void WriteRecordFile(const std::string& path, const void* record, std::size_t size);

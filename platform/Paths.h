@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text helpers on 8-bit strings. Positions count from 1; 0 means "not found".
+
+// Upper- and lower-casing change only the ASCII letters.
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+
+// First position of what in text, 0 when it does not occur.
+std::size_t Pos(std::string_view what, std::string_view text);
+
+// The characters of text from position start on, at most count of them.
+std::string_view Copy(std::string_view text, long long start, long long count);
+
+// Path separators: "\" and ":" always; "/" as well where it is the system's.
+bool IsPathSeparator(char c);
+
+// The text from the last "." after the last separator to the end, dot included.
+std::string_view ExtractFileExt(std::string_view path);
+// The text after the last separator.
+std::string_view ExtractFileName(std::string_view path);
+// The text up to and including the last separator.
+std::string_view ExtractFilePath(std::string_view path);
+// The path with its extension replaced by ext, or ext appended when it has none.
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
