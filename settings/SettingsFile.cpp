@@ -1,1 +1,135 @@
-// to be written
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Files.h"
+#include "settings/Settings.h"
+
+namespace {
+
+// The file is encoded field by field rather than by copying the record, so
+// that it stays little-endian and laid out the same whatever the compiler
+// does with TSettings.
+using TRecordBytes = std::array<std::uint8_t, SettingsFileSize>;
+
+constexpr std::size_t FlagsOffset = 0;
+constexpr std::size_t TextsOffset = 14;
+constexpr std::size_t SlotSize = 256;
+constexpr std::size_t AlignmentOffset = 1038;
+constexpr std::size_t FormatsOffset = 1040;
+static_assert(TextsOffset + 4 * SlotSize == AlignmentOffset);
+static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
+
+constexpr std::string_view SettingsFileName = "tunelark.dat";
+
+// The fields of each kind in file order, for a const or a writable record.
+template <class TRecord>
+auto FlagsOf(TRecord& s) {
+  return std::array{&s.Fullpage,   &s.IncludeType, &s.IncludeLength,
+                    &s.UseList,    &s.UseTable,    &s.SameName,
+                    &s.Overwrite,  &s.ExcludeAVI,  &s.ExcludeMPG,
+                    &s.ExcludeMP3, &s.ExcludeWMV,  &s.ExcludeWMA,
+                    &s.ExcludeWAV, &s.ExcludeAllElse};
+}
+
+template <class TRecord>
+auto TextsOf(TRecord& s) {
+  return std::array{&s.LastSource, &s.LastDest, &s.StyleSheet, &s.PageTitle};
+}
+
+template <class TRecord>
+auto FormatsOf(TRecord& s) {
+  return std::array{&s.ArtistFormat, &s.TitleFormat, &s.LengthFormat, &s.TypeFormat};
+}
+
+void PutInt32(TRecordBytes& bytes, std::size_t offset, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::int32_t GetInt32(const TRecordBytes& bytes, std::size_t offset) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    bits |= std::uint32_t{bytes[offset + i]} << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+// Flags, slots and alignment bytes go out exactly as they lie, so a file read
+// and saved again comes back unchanged.
+TRecordBytes Encode(const TSettings& s) {
+  TRecordBytes bytes{};
+  const auto flags = FlagsOf(s);
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    bytes[FlagsOffset + i] = *flags[i];
+  const auto texts = TextsOf(s);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    std::copy(texts[i]->Slot.begin(), texts[i]->Slot.end(),
+              bytes.begin() + TextsOffset + i * SlotSize);
+  std::copy(s.Alignment.begin(), s.Alignment.end(), bytes.begin() + AlignmentOffset);
+  const auto formats = FormatsOf(s);
+  for (std::size_t i = 0; i < formats.size(); ++i)
+    PutInt32(bytes, FormatsOffset + i * 4, *formats[i]);
+  return bytes;
+}
+
+TSettings Decode(const TRecordBytes& bytes) {
+  TSettings s{};
+  const auto flags = FlagsOf(s);
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    *flags[i] = bytes[FlagsOffset + i];
+  const auto texts = TextsOf(s);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto slot = bytes.begin() + TextsOffset + i * SlotSize;
+    std::copy(slot, slot + SlotSize, texts[i]->Slot.begin());
+  }
+  std::copy(bytes.begin() + AlignmentOffset,
+            bytes.begin() + AlignmentOffset + s.Alignment.size(),
+            s.Alignment.begin());
+  const auto formats = FormatsOf(s);
+  for (std::size_t i = 0; i < formats.size(); ++i)
+    *formats[i] = GetInt32(bytes, FormatsOffset + i * 4);
+  return s;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+  return ExecutableFolder() + std::string(SettingsFileName);
+}
+
+bool LoadSettings() { return LoadSettings(SettingsPath()); }
+
+bool LoadSettings(const std::string& path) {
+  if (!FileExists(path)) {
+    ApplyDefaults();
+    return false;
+  }
+  // A short file leaves its bytes in Settings and the rest as it was, so the
+  // record is read over the encoding of the current Settings and decoded
+  // whether or not the read completes.
+  TRecordBytes bytes = Encode(Settings);
+  try {
+    ReadRecordFile(path, bytes.data(), bytes.size());
+  } catch (const TError&) {
+    Settings = Decode(bytes);
+    throw;
+  }
+  Settings = Decode(bytes);
+  return true;
+}
+
+void SaveSettings(const std::string& sourceText, const std::string& destText) {
+  SaveSettings(sourceText, destText, SettingsPath());
+}
+
+void SaveSettings(const std::string& sourceText, const std::string& destText,
+                  const std::string& path) {
+  Settings.LastSource.Assign(sourceText);
+  Settings.LastDest.Assign(destText);
+  const TRecordBytes bytes = Encode(Settings);
+  WriteRecordFile(path, bytes.data(), bytes.size());
+}

@@ -1,1 +1,320 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/DateTime.h"
+#include "platform/Files.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+// Bytes for the file, placed by hand at the offsets of the file layout.
+void PutBytes(std::string& file, std::size_t offset, std::initializer_list<int> bytes) {
+  for (const int b : bytes)
+    file[offset++] = static_cast<char>(b);
+}
+
+void PutSlot(std::string& file, std::size_t offset, std::string_view text,
+             std::string_view tail = {}) {
+  file[offset] = static_cast<char>(text.size());
+  file.replace(offset + 1, text.size(), text);
+  file.replace(offset + 1 + text.size(), tail.size(), tail);
+}
+
+// Odd values everywhere: flags that are neither 0 nor 1, slot tails left from
+// longer values, alignment bytes with content, formats beyond their lists.
+std::string GoldenFile() {
+  std::string file(1056, '\0');
+  PutBytes(file, 0, {2, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0xFF});
+  PutSlot(file, 14, "C:\\Music\\list.m3u", "<tail of an older path>");
+  PutSlot(file, 270, "C:\\Music\\list.htm", "m");
+  PutSlot(file, 526, "style.css");
+  PutSlot(file, 782, std::string(255, 'T'));
+  PutBytes(file, 1038, {0xAB, 0xCD});
+  PutBytes(file, 1040, {0xFF, 0xFF, 0xFF, 0xFF});  // -1
+  PutBytes(file, 1044, {0x0B, 0x00, 0x00, 0x00});  // 11
+  PutBytes(file, 1048, {0x04, 0x03, 0x02, 0x01});  // 0x01020304
+  PutBytes(file, 1052, {0x00, 0x00, 0x00, 0x80});  // INT32_MIN
+  return file;
+}
+
+std::vector<TFlag> FlagsOf(const TSettings& s) {
+  return {s.Fullpage,   s.IncludeType, s.IncludeLength, s.UseList,    s.UseTable,
+          s.SameName,   s.Overwrite,   s.ExcludeAVI,    s.ExcludeMPG, s.ExcludeMP3,
+          s.ExcludeWMV, s.ExcludeWMA,  s.ExcludeWAV,    s.ExcludeAllElse};
+}
+
+class SettingsFileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Settings = {};
+    std::string pattern = (fs::temp_directory_path() / "settings_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    path = (dir / "tunelark.dat").string();
+  }
+  void TearDown() override {
+    Settings = {};
+    fs::remove_all(dir);
+  }
+
+  static void Write(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Saves Settings as they are (the paths it holds are stored unchanged) and
+  // returns the file.
+  std::string SavedFile() {
+    const std::string out = (dir / "saved.dat").string();
+    SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), out);
+    return Read(out);
+  }
+  // A record that differs from the golden file in every byte.
+  static void FillWithJunk(TSettings& s) {
+    std::array<unsigned char, sizeof s> junk;
+    junk.fill(0xA5);
+    std::memcpy(&s, junk.data(), sizeof s);
+  }
+
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(SettingsFileTest, GoldenFileIsReadFieldByFieldAndWrittenBackIdentical) {
+  const std::string golden = GoldenFile();
+  Write(path, golden);
+  FillWithJunk(Settings);
+
+  EXPECT_TRUE(LoadSettings(path));
+
+  EXPECT_EQ(FlagsOf(Settings),
+            (std::vector<TFlag>{2, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0xFF}));
+  EXPECT_EQ(Settings.LastSource.Str(), "C:\\Music\\list.m3u");
+  EXPECT_EQ(Settings.LastDest.Str(), "C:\\Music\\list.htm");
+  EXPECT_EQ(Settings.StyleSheet.Str(), "style.css");
+  EXPECT_EQ(Settings.PageTitle.Str(), std::string(255, 'T'));
+  EXPECT_EQ(Settings.Alignment[0], 0xAB);
+  EXPECT_EQ(Settings.Alignment[1], 0xCD);
+  EXPECT_EQ(Settings.ArtistFormat, -1);
+  EXPECT_EQ(Settings.TitleFormat, 11);
+  EXPECT_EQ(Settings.LengthFormat, 0x01020304);
+  EXPECT_EQ(Settings.TypeFormat, INT32_MIN);
+
+  EXPECT_EQ(SavedFile(), golden);
+}
+
+TEST_F(SettingsFileTest, LongerFileIsReadAsItsFirstRecordAndReplacedWhole) {
+  const std::string golden = GoldenFile();
+  Write(path, golden + std::string(100, '\x77'));
+
+  EXPECT_TRUE(LoadSettings(path));
+  SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), path);
+
+  EXPECT_EQ(Read(path), golden);
+}
+
+TEST_F(SettingsFileTest, FirstRunAppliesTheDefaultsAndSavesThem) {
+  EXPECT_FALSE(LoadSettings(path));
+  EXPECT_FALSE(fs::exists(path));
+  SaveSettings("", "", path);
+
+  std::string expected(1056, '\0');
+  PutBytes(expected, 0, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  PutBytes(expected, 1040, {2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0});
+  EXPECT_EQ(Read(path), expected);
+}
+
+TEST_F(SettingsFileTest, MissingFileReplacesWhateverSettingsHeld) {
+  FillWithJunk(Settings);
+
+  EXPECT_FALSE(LoadSettings(path));
+
+  EXPECT_EQ(FlagsOf(Settings),
+            (std::vector<TFlag>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  for (const TShortString* text :
+       {&Settings.LastSource, &Settings.LastDest, &Settings.StyleSheet, &Settings.PageTitle})
+    EXPECT_TRUE(text->Empty());
+  EXPECT_EQ(Settings.ArtistFormat, 2);
+  EXPECT_EQ(Settings.TitleFormat, 0);
+  EXPECT_EQ(Settings.LengthFormat, 1);
+  EXPECT_EQ(Settings.TypeFormat, 2);
+}
+
+TEST_F(SettingsFileTest, ShortFileKeepsTheBytesReadOverTheEarlierSettings) {
+  const std::string golden = GoldenFile();
+  TSettings earlier;
+  FillWithJunk(earlier);
+  const std::string earlierFile = std::string(1056, '\xA5');
+
+  // Lengths inside the flags, inside a text slot, inside the last format.
+  const std::size_t lengths[] = {0, 1, 20, 1038, 1041, 1055};
+  for (const std::size_t length : lengths) {
+    SCOPED_TRACE("file of " + std::to_string(length) + " bytes");
+    Write(path, golden.substr(0, length));
+    Settings = earlier;
+
+    EXPECT_THAT([&] { LoadSettings(path); },
+                ThrowsMessage<TError>(StrEq("Read beyond end of file")));
+
+    EXPECT_EQ(SavedFile(), golden.substr(0, length) + earlierFile.substr(length));
+  }
+}
+
+TEST_F(SettingsFileTest, LongPathsAreCutTo255Characters) {
+  std::string source;
+  while (source.size() < 300)
+    source += "C:\\Music\\" + std::to_string(source.size());
+  const std::string dest = source.substr(0, 255);
+
+  SaveSettings(source, dest, path);
+  Settings = {};
+  ASSERT_TRUE(LoadSettings(path));
+
+  EXPECT_EQ(Settings.LastSource.Str(), source.substr(0, 255));
+  EXPECT_EQ(Settings.LastDest.Str(), dest);
+  EXPECT_EQ(Read(path).substr(14, 256), '\xFF' + source.substr(0, 255));
+}
+
+TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
+  // Both hold for root, who passes any permission bits.
+  const std::string plainFile = (dir / "plain").string();
+  Write(plainFile, "x");
+
+  EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + "/tunelark.dat"); },
+              ThrowsMessage<TError>(StrEq("Invalid filename")));
+  EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", "/dev/full"); },
+              ThrowsMessage<TError>(StrEq("Disk full")));
+}
+
+TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(dir);
+  const std::string settingsPath = SettingsPath();
+  fs::current_path(workingFolder);
+
+  EXPECT_EQ(settingsPath,
+            (fs::read_symlink("/proc/self/exe").parent_path() / "tunelark.dat").string());
+}
+
+TEST(SettingsRecordTest, TagForGivesNoMarkupAnElementOrAnEmptyName) {
+  struct TCase {
+    const char* name;
+    std::int32_t format;
+    std::span<const std::string_view> tags;
+    std::optional<std::string_view> expected;
+  };
+  const TCase cases[] = {
+      {"artist, lowest index", INT32_MIN, ArtistTags, std::nullopt},
+      {"artist, nothing chosen", -1, ArtistTags, std::nullopt},
+      {"artist, normal", 0, ArtistTags, std::nullopt},
+      {"artist, first element", 1, ArtistTags, "h1"},
+      {"artist, default", 2, ArtistTags, "h2"},
+      {"artist, last element", 10, ArtistTags, "i"},
+      {"artist, just beyond", 11, ArtistTags, ""},
+      {"artist, far beyond", INT32_MAX, ArtistTags, ""},
+      {"field, nothing chosen", -1, FieldTags, std::nullopt},
+      {"field, normal", 0, FieldTags, std::nullopt},
+      {"field, strong", 1, FieldTags, "strong"},
+      {"field, last element", 4, FieldTags, "i"},
+      {"field, just beyond", 5, FieldTags, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TagFor(c.format, c.tags), c.expected);
+  }
+}
+
+TEST(SettingsRecordTest, AssignCutsTo255AndKeepsTheSlotTail) {
+  TShortString text;
+  text.Assign(std::string(300, 'x'));
+  EXPECT_EQ(text.Str(), std::string(255, 'x'));
+
+  text.Assign("ab");
+  EXPECT_EQ(text.Str(), "ab");
+  EXPECT_EQ(std::string_view(text.Slot.data(), 6), std::string_view("\x02" "abxxx", 6));
+}
+
+// The system's character set comes from the environment, as it does for the
+// running program; each test sets LC_ALL and gets the old value back.
+class LocaleTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (const char* value = std::getenv("LC_ALL"))
+      savedLocale = value;
+  }
+  void TearDown() override {
+    if (savedLocale)
+      setenv("LC_ALL", savedLocale->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+
+  std::optional<std::string> savedLocale;
+};
+
+TEST_F(LocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  if (!SystemIsUtf8())
+    GTEST_SKIP() << "no UTF-8 locale on this machine";
+
+  const std::string eAcute = "\xC3\xA9";
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string note = "\xF0\x9F\x8E\xB5";
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const TCase cases[] = {
+      {"two-byte character across the cut", std::string(254, 'a') + eAcute,
+       std::string(254, 'a')},
+      {"three-byte character across the cut", std::string(253, 'a') + euro + "b",
+       std::string(253, 'a')},
+      {"three-byte character ending at the cut", std::string(252, 'a') + euro + "b",
+       std::string(252, 'a') + euro},
+      {"four-byte character across the cut", std::string(252, 'a') + note,
+       std::string(252, 'a')},
+      {"character after the cut", std::string(255, 'a') + eAcute, std::string(255, 'a')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShortString text;
+    text.Assign(c.text);
+    EXPECT_EQ(text.Str(), c.expected);
+  }
+}
+
+TEST_F(LocaleTest, AssignCutsBytesOnAnEightBitSystem) {
+  setenv("LC_ALL", "C", 1);
+  ASSERT_FALSE(SystemIsUtf8());
+
+  TShortString text;
+  text.Assign(std::string(254, 'a') + "\xC3\xA9");
+  EXPECT_EQ(text.Str(), std::string(254, 'a') + "\xC3");
+}
+
+}  // namespace
