@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "conversion/Reader.h"
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+class ReaderTest : public ::testing::Test {
+protected:
+  void TearDown() override { PlaylistIn.Close(); }
+
+  // Opens a playlist holding the given lines (without a header).
+  void OpenLines(const std::string& text) {
+    WriteBytes(dir / "list.m3u", text);
+    PlaylistIn.Open(dir / "list.m3u");
+  }
+
+  TTempDir dir;
+};
+
+TEST_F(ReaderTest, TurnsLinesIntoEntries) {
+  struct TCase {
+    const char* lines;
+    TEntry entry;
+  };
+  const TCase cases[] = {
+      {"#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.MP3\r\n",
+       {"Queen", "Bicycle Race", ".mp3", "4:05"}},
+      {"#EXTINF:-1,Queen - Bicycle Race\r\nC:\\x.Ogg\r\n", {"Queen", "Bicycle Race", ".ogg", "N/A"}},
+      {"#EXTINF:200,Only A Title\r\nC:\\x.mp3\r\n", {"no artist", "Only A Title", ".mp3", "3:20"}},
+      {"#EXTINF:200,A - B - C\r\nC:\\x.mp3\r\n", {"A", "B - C", ".mp3", "3:20"}},
+      {"#EXTINF:200,Earth, Wind - Song\r\nC:\\x.mp3\r\n", {"Earth, Wind", "Song", ".mp3", "3:20"}},
+      {"#EXTINF:200, - Song\r\nC:\\x.mp3\r\n", {"no artist", "Song", ".mp3", "3:20"}},
+      {"#EXTINF:$FF,X - Y\r\nC:\\x.mp3\r\n", {"X", "Y", ".mp3", "4:15"}},
+      {"#EXTINF:0,X - \r\nC:\\x.mp3\r\n", {"X", "", ".mp3", "0:00"}},
+      {"C:\\Music\\Queen - Bicycle Race.mp3\r\n", {"Queen", "Bicycle Race", ".mp3", "N/A"}},
+      {"C:\\Music\\Bicycle Race.MP3\r\n", {"no artist", "Bicycle Race", ".mp3", "N/A"}},
+      {"C:\\Music\\Queen - Bicycle Race\r\n", {"Queen", "Bicycle Race", "", "N/A"}},
+      {"C:\\My.Music\\Song\r\n", {"no artist", "Song", "", "N/A"}},
+      {"C:\\Music\\ - Song.wav\r\n", {"no artist", "Song", ".wav", "N/A"}},
+      {"C:\\Music\\A - B - C.wav\r\n", {"A", "B - C", ".wav", "N/A"}},
+      {"C:Queen - Song.mp3\r\n", {"Queen", "Song", ".mp3", "N/A"}},
+      {"/home/me/Music/Queen - Song.flac\n", {"Queen", "Song", ".flac", "N/A"}},
+      {"\r\n", {"no artist", "", "", "N/A"}},
+      {"#EXTGRP:Rock\r\n", {"no artist", "Rock", "", "N/A"}},
+      {"#EXTINF:245,Queen - Bicycle Race", {"Queen", "Bicycle Race", "", "4:05"}},
+      {"#EXTINF:100,Caf\xE9 - \xC6on & <b>\r\nC:\\x.mp3\r\n", {"Caf\xE9", "\xC6on & <b>", ".mp3", "1:40"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.lines);
+    OpenLines(c.lines);
+    TEntry entry{"stale", "stale", "stale", "stale"};
+    ReadNext(entry);
+    EXPECT_EQ(entry.Artist, c.entry.Artist);
+    EXPECT_EQ(entry.Title, c.entry.Title);
+    EXPECT_EQ(entry.FileType, c.entry.FileType);
+    EXPECT_EQ(entry.Length, c.entry.Length);
+    EXPECT_TRUE(PlaylistIn.Eof()) << "the entry's lines are consumed";
+    PlaylistIn.Close();
+  }
+}
+
+TEST_F(ReaderTest, ReadsOneOrTwoLinesPerEntry) {
+  OpenLines("#EXTINF:1,A - One\r\nC:\\A - One.mp3\r\nC:\\B - Two.wma\r\n#EXTINF:2,C - Three\r\nC:\\3.ogg\r\n");
+  std::vector<std::string> seen;
+  TEntry entry;
+  while (!PlaylistIn.Eof()) {
+    ReadNext(entry);
+    seen.push_back(entry.Artist + "|" + entry.Title + "|" + entry.FileType + "|" + entry.Length);
+  }
+  EXPECT_THAT(seen, ::testing::ElementsAre("A|One|.mp3|0:01", "B|Two|.wma|N/A", "C|Three|.ogg|0:02"));
+}
+
+TEST_F(ReaderTest, MalformedDurationStopsWithTheConversionError) {
+  struct TCase {
+    const char* line;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"#EXTINF:200 ,X - Y", "'200 ' is not a valid integer value"},
+      {"#EXTINF:Queen - Song", "'' is not a valid integer value"},
+      {"#EXTINF:,X - Y", "'' is not a valid integer value"},
+      {"#EXTINF:4:05,X - Y", "'4:05' is not a valid integer value"},
+      {"x#EXTINF:200,X - Y", "':200' is not a valid integer value"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    OpenLines(std::string(c.line) + "\r\nC:\\x.mp3\r\n");
+    TEntry entry;
+    EXPECT_THAT([&] { ReadNext(entry); }, ThrowsMessage<TError>(StrEq(c.message)));
+    PlaylistIn.Close();
+  }
+}
+
+TEST(StrToInt, ReadsDecimalAndHexadecimalIntegers) {
+  struct TCase {
+    const char* text;
+    std::int32_t value;
+  };
+  const TCase cases[] = {
+      {"0", 0},
+      {"245", 245},
+      {"-1", -1},
+      {"+7", 7},
+      {"   12", 12},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"00000000002147483647", 2147483647},
+      {"$FF", 255},
+      {"$ff", 255},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"x10", 16},
+      {"X10", 16},
+      {"-$10", -16},
+      {"+0x10", 16},
+      {"  -x1", -1},
+      {"$7FFFFFFF", 2147483647},
+      {"$80000000", -2147483647 - 1},
+      {"$FFFFFFFF", -1},
+      {"-$FFFFFFFF", 1},
+      {"$000000000FF", 255},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StrToInt(c.text), c.value);
+  }
+}
+
+TEST(StrToInt, RefusesEverythingElse) {
+  const char* cases[] = {
+      "",        " ",          "-",          "+",     "$",          "0x",        "x",
+      "200 ",    "2 0",        "\t5",        "--5",   "+-5",        "-+5",       " - 5",
+      "12a",     "1.5",        "2147483648", "-2147483649",         "99999999999999999999",
+      "$100000000", "$G",      "0x-5",       "$-5",   "0b101",      "1e3",       "$FF ",
+      "00x10",   "0$10",       "５",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_THAT([&] { StrToInt(text); },
+                ThrowsMessage<TError>(StrEq(std::string(1, '\'') + text + "' is not a valid integer value")));
+  }
+}
+
+TEST(GetLengthStr, MinutesAndTwoDigitSeconds) {
+  struct TCase {
+    std::int32_t seconds;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {0, "0:00"},       {9, "0:09"},       {10, "0:10"},      {61, "1:01"},
+      {245, "4:05"},     {3599, "59:59"},   {3600, "60:00"},   {7325, "122:05"},
+      {2147483647, "35791394:07"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(GetLengthStr(c.seconds), c.text);
+  }
+}
+
+}  // namespace
