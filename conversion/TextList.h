@@ -1,9 +1,25 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "conversion/Reader.h"
 
 // One line of the text list: artist, " - ", title, then the file type and
 // "  (length)" as the settings ask.
 std::string TextListLine(const TEntry& entry);
+
+// Answers whether the output area had room for one more line.
+using TAddLine = std::function<bool(const std::string& line)>;
+
+// Reads the playlist at path, its header line dropped, and hands the text-list
+// line of every entry to addLine, whatever its file type. Stops and returns
+// false as soon as addLine finds no room. Read errors are raised; the
+// playlist is closed on every way out.
+bool ListPlaylist(const std::string& path, const TAddLine& addLine);
+
+// Hands each line of the text file at path to addLine until addLine finds no
+// room; false then.
+bool ReadTextLines(const std::string& path,
+                   const std::function<bool(std::string_view line)>& addLine);
