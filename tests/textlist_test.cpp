@@ -1,1 +1,125 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "conversion/TextList.h"
+#include "platform/Files.h"
+#include "settings/Settings.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+class TextListTest : public ::testing::Test {
+protected:
+  void SetUp() override { ApplyDefaults(); }
+  void TearDown() override { EXPECT_FALSE(PlaylistIn.IsOpen()); }
+
+  // Lists the playlist into lines, with room for at most room lines.
+  bool List(const std::string& path, std::size_t room = 1000) {
+    return ListPlaylist(path, [&](const std::string& line) {
+      if (lines.size() == room)
+        return false;
+      lines.push_back(line);
+      return true;
+    });
+  }
+
+  TTempDir dir;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextListTest, LineFollowsTheTypeAndLengthOptions) {
+  const TEntry entry{"Queen", "Bicycle Race", ".mp3", "4:05"};
+  struct {
+    const char* name;
+    TFlag includeType, includeLength;
+    const char* line;
+  } const cases[] = {
+      {"defaults", 0, 1, "Queen - Bicycle Race  (4:05)"},
+      {"type after the title without a blank", 1, 0, "Queen - Bicycle Race.mp3"},
+      {"type and length", 1, 1, "Queen - Bicycle Race.mp3  (4:05)"},
+      {"neither", 0, 0, "Queen - Bicycle Race"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings.IncludeType = c.includeType;
+    Settings.IncludeLength = c.includeLength;
+    EXPECT_EQ(TextListLine(entry), c.line);
+  }
+}
+
+TEST_F(TextListTest, ListsEveryEntryOfThePlaylistWhateverItsType) {
+  Settings.ExcludeMP3 = 1;
+  Settings.ExcludeAllElse = 1;
+  EXPECT_TRUE(List(TestData("list.m3u")));
+  EXPECT_THAT(lines, ElementsAre("Queen - Bicycle Race  (4:05)", "Queen - Radio Ga Ga  (3:20)",
+                                 "ABBA - Waterloo  (3:10)"));
+}
+
+TEST_F(TextListTest, EdgePlaylists) {
+  struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"header only", "#EXTM3U\r\n", {}},
+      {"path line without info and without separator", "#EXTM3U\r\nC:\\Music\\Intro.wav\r\n",
+       {"no artist - Intro  (N/A)"}},
+      {"no line break after the last path", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3",
+       {"A - B  (1:01)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir / "edge.m3u", c.text);
+    lines.clear();
+    EXPECT_TRUE(List(dir / "edge.m3u"));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+  }
+}
+
+TEST_F(TextListTest, StopsAtTheFirstLineThatFindsNoRoom) {
+  EXPECT_FALSE(List(TestData("list.m3u"), 2));
+  EXPECT_THAT(lines, ElementsAre("Queen - Bicycle Race  (4:05)", "Queen - Radio Ga Ga  (3:20)"));
+}
+
+TEST_F(TextListTest, MalformedDurationEndsTheListWithTheLinesSoFarKept) {
+  WriteBytes(dir / "bad.m3u",
+             "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n");
+  EXPECT_THAT([&] { List(dir / "bad.m3u"); },
+              ThrowsMessage<TError>(StrEq("'6x' is not a valid integer value")));
+  EXPECT_THAT(lines, ElementsAre("A - B  (1:01)"));
+}
+
+TEST_F(TextListTest, MissingPlaylistRaisesTheFileError) {
+  EXPECT_THAT([&] { List(dir / "none.m3u"); },
+              ThrowsMessage<TError>(StrEq(std::string(FileNotFoundMsg))));
+  EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST(ReadTextLines, HandsOverTheLinesUntilOneFindsNoRoom) {
+  TTempDir dir;
+  WriteBytes(dir / "page.htm", "<html>\r\n<body>\r\n</html>");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  }));
+  EXPECT_THAT(lines, ElementsAre("<html>", "<body>", "</html>"));
+
+  lines.clear();
+  EXPECT_FALSE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() < 2;
+  }));
+  EXPECT_THAT(lines, ElementsAre("<html>", "<body>"));
+}
+
+}  // namespace
