@@ -1,5 +1,7 @@
 #include "conversion/Reader.h"
 
+#include <charconv>
+
 #include "platform/Paths.h"
 
 TTextReader PlaylistIn;
@@ -82,11 +84,11 @@ std::int32_t StrToInt(std::string_view text) {
 }
 
 std::string GetLengthStr(std::int32_t seconds) {
-  std::int32_t minutes = seconds / 60;
+  std::string text(std::to_string(seconds / 60));
   std::int32_t rest = seconds % 60;
-  std::string text = std::to_string(minutes);
-  text += rest < 10 ? ":0" : ":";
-  text += std::to_string(rest);
+  char digits[4] = {':', '0'};
+  char* end = std::to_chars(digits + (rest < 10 ? 2 : 1), digits + sizeof digits, rest).ptr;
+  text.append(digits, end);
   return text;
 }
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::size_t ReadBufferSize = 1 << 16;
-constexpr std::size_t WriteBufferSize = 1 << 16;
+constexpr std::size_t ReadBufferSize = 1 << 18;
+constexpr std::size_t WriteBufferSize = 1 << 18;
 constexpr char CtrlZ = 26;
 
 #ifdef _WIN32
@@ -200,7 +200,7 @@ void TTextWriter::Create(const std::string& path) {
   used = 0;
 }
 
-void TTextWriter::Put(std::string_view text) {
+void TTextWriter::PutLong(std::string_view text) {
   while (!text.empty()) {
     if (used == buffer.size()) Flush();
     std::size_t part = std::min(text.size(), buffer.size() - used);
@@ -208,11 +208,6 @@ void TTextWriter::Put(std::string_view text) {
     used += part;
     text.remove_prefix(part);
   }
-}
-
-void TTextWriter::PutLine(std::string_view text) {
-  Put(text);
-  Put("\r\n");
 }
 
 void TTextWriter::Flush() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,8 +75,18 @@ public:
   // Creates the file, emptying an existing one.
   void Create(const std::string& path);
   bool IsOpen() const { return handle >= 0; }
-  void Put(std::string_view text);
-  void PutLine(std::string_view text = {});
+  void Put(std::string_view text) {
+    if (text.size() <= buffer.size() - used) {
+      std::memcpy(buffer.data() + used, text.data(), text.size());
+      used += text.size();
+    } else {
+      PutLong(text);
+    }
+  }
+  void PutLine(std::string_view text = {}) {
+    Put(text);
+    Put("\r\n");
+  }
   // Flushes and closes; raises the write error if the flush fails (the file
   // is closed all the same).
   void Close();
@@ -84,6 +95,7 @@ public:
   void CloseQuietly() noexcept;
 
 private:
+  void PutLong(std::string_view text);
   void Flush();
 
   int handle = -1;

@@ -35,19 +35,13 @@ std::string_view Copy(std::string_view text, long long start, long long count) {
   return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
 }
 
-bool IsPathSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == ':';
-#else
-  return c == '\\' || c == ':' || c == '/';
-#endif
-}
-
 std::string_view ExtractFileExt(std::string_view path) {
-  std::size_t separator = LastSeparator(path);
-  std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || dot < separator) return {};
-  return path.substr(dot);
+  // The first dot or separator from the end decides.
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (path[i - 1] == '.') return path.substr(i - 1);
+    if (IsPathSeparator(path[i - 1])) break;
+  }
+  return {};
 }
 
 std::string_view ExtractFileName(std::string_view path) {

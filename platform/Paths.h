@@ -16,7 +16,13 @@ std::size_t Pos(std::string_view what, std::string_view text);
 std::string_view Copy(std::string_view text, long long start, long long count);
 
 // Path separators: "\" and ":" always; "/" as well where it is the system's.
-bool IsPathSeparator(char c);
+inline bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == ':';
+#else
+  return c == '\\' || c == ':' || c == '/';
+#endif
+}
 
 // The text from the last "." after the last separator to the end, dot included.
 std::string_view ExtractFileExt(std::string_view path);
