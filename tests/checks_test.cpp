@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "conversion/Checks.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -62,9 +61,6 @@ class CheckTest : public testing::Test {
 protected:
   void SetUp() override {
     Settings = {};
-    std::string pattern = (fs::temp_directory_path() / "checks_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     for (const char* name : {"list.m3u", "list.M3U", "list.m3u8", "list.txt"})
       Write(name, Playlist);
     Write("page.htm", OldPage);
@@ -79,24 +75,14 @@ protected:
     Write("alone.m3u", "#EXTM3U");
     Write("ctrlz.m3u", "#EXTM3U\x1Ajunk\r\nC:\\Music\\a.mp3\r\n");
   }
-  void TearDown() override {
-    Settings = {};
-    fs::remove_all(dir);
-  }
+  void TearDown() override { Settings = {}; }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void Write(const std::string& name, const std::string& bytes) { WriteBytes(dir / name, bytes); }
+  std::string Read(const std::string& name) { return ReadBytes(dir / name); }
   // Empty stays empty: that is the "nothing typed" case, not the folder.
-  std::string PathOf(const std::string& name) {
-    return name.empty() ? name : (dir / name).string();
-  }
+  std::string PathOf(const std::string& name) { return name.empty() ? name : dir / name; }
 
-  fs::path dir;
+  TTempDir dir;
 };
 
 struct TCheckCase {

@@ -7,17 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
+#include "TestFiles.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -67,31 +64,15 @@ std::vector<TFlag> FlagsOf(const TSettings& s) {
 
 class SettingsFileTest : public testing::Test {
 protected:
-  void SetUp() override {
-    Settings = {};
-    std::string pattern = (fs::temp_directory_path() / "settings_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    path = (dir / "tunelark.dat").string();
-  }
-  void TearDown() override {
-    Settings = {};
-    fs::remove_all(dir);
-  }
+  void SetUp() override { Settings = {}; }
+  void TearDown() override { Settings = {}; }
 
-  static void Write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // Saves Settings as they are (the paths it holds are stored unchanged) and
   // returns the file.
   std::string SavedFile() {
-    const std::string out = (dir / "saved.dat").string();
+    const std::string out = dir / "saved.dat";
     SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), out);
-    return Read(out);
+    return ReadBytes(out);
   }
   // A record that differs from the golden file in every byte.
   static void FillWithJunk(TSettings& s) {
@@ -100,13 +81,13 @@ protected:
     std::memcpy(&s, junk.data(), sizeof s);
   }
 
-  fs::path dir;
-  std::string path;
+  TTempDir dir;
+  const std::string path = dir / "tunelark.dat";
 };
 
 TEST_F(SettingsFileTest, GoldenFileIsReadFieldByFieldAndWrittenBackIdentical) {
   const std::string golden = GoldenFile();
-  Write(path, golden);
+  WriteBytes(path, golden);
   FillWithJunk(Settings);
 
   EXPECT_TRUE(LoadSettings(path));
@@ -129,12 +110,12 @@ TEST_F(SettingsFileTest, GoldenFileIsReadFieldByFieldAndWrittenBackIdentical) {
 
 TEST_F(SettingsFileTest, LongerFileIsReadAsItsFirstRecordAndReplacedWhole) {
   const std::string golden = GoldenFile();
-  Write(path, golden + std::string(100, '\x77'));
+  WriteBytes(path, golden + std::string(100, '\x77'));
 
   EXPECT_TRUE(LoadSettings(path));
   SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), path);
 
-  EXPECT_EQ(Read(path), golden);
+  EXPECT_EQ(ReadBytes(path), golden);
 }
 
 TEST_F(SettingsFileTest, FirstRunAppliesTheDefaultsAndSavesThem) {
@@ -145,7 +126,7 @@ TEST_F(SettingsFileTest, FirstRunAppliesTheDefaultsAndSavesThem) {
   std::string expected(1056, '\0');
   PutBytes(expected, 0, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   PutBytes(expected, 1040, {2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0});
-  EXPECT_EQ(Read(path), expected);
+  EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST_F(SettingsFileTest, MissingFileReplacesWhateverSettingsHeld) {
@@ -174,7 +155,7 @@ TEST_F(SettingsFileTest, ShortFileKeepsTheBytesReadOverTheEarlierSettings) {
   const std::size_t lengths[] = {0, 1, 20, 1038, 1041, 1055};
   for (const std::size_t length : lengths) {
     SCOPED_TRACE("file of " + std::to_string(length) + " bytes");
-    Write(path, golden.substr(0, length));
+    WriteBytes(path, golden.substr(0, length));
     Settings = earlier;
 
     EXPECT_THAT([&] { LoadSettings(path); },
@@ -196,13 +177,13 @@ TEST_F(SettingsFileTest, LongPathsAreCutTo255Characters) {
 
   EXPECT_EQ(Settings.LastSource.Str(), source.substr(0, 255));
   EXPECT_EQ(Settings.LastDest.Str(), dest);
-  EXPECT_EQ(Read(path).substr(14, 256), '\xFF' + source.substr(0, 255));
+  EXPECT_EQ(ReadBytes(path).substr(14, 256), '\xFF' + source.substr(0, 255));
 }
 
 TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
   // Both hold for root, who passes any permission bits.
-  const std::string plainFile = (dir / "plain").string();
-  Write(plainFile, "x");
+  const std::string plainFile = dir / "plain";
+  WriteBytes(plainFile, "x");
 
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + "/tunelark.dat"); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
@@ -212,7 +193,7 @@ TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
 
 TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
   const fs::path workingFolder = fs::current_path();
-  fs::current_path(dir);
+  fs::current_path(dir.path);
   const std::string settingsPath = SettingsPath();
   fs::current_path(workingFolder);
 
@@ -260,7 +241,7 @@ TEST(SettingsRecordTest, AssignCutsTo255AndKeepsTheSlotTail) {
 
 // The system's character set comes from the environment, as it does for the
 // running program; each test sets LC_ALL and gets the old value back.
-class LocaleTest : public testing::Test {
+class SettingsLocaleTest : public testing::Test {
 protected:
   void SetUp() override {
     if (const char* value = std::getenv("LC_ALL"))
@@ -276,7 +257,7 @@ protected:
   std::optional<std::string> savedLocale;
 };
 
-TEST_F(LocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
+TEST_F(SettingsLocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
   setenv("LC_ALL", "C.UTF-8", 1);
   if (!SystemIsUtf8())
     GTEST_SKIP() << "no UTF-8 locale on this machine";
@@ -308,7 +289,7 @@ TEST_F(LocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
   }
 }
 
-TEST_F(LocaleTest, AssignCutsBytesOnAnEightBitSystem) {
+TEST_F(SettingsLocaleTest, AssignCutsBytesOnAnEightBitSystem) {
   setenv("LC_ALL", "C", 1);
   ASSERT_FALSE(SystemIsUtf8());
 
