@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/DateTime.h"
