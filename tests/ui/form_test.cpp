@@ -1,0 +1,325 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Controls.h"
+#include "FakeServices.h"
+#include "TestFiles.h"
+#include "conversion/PageWriter.h"
+#include "conversion/Reader.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/M3ucode.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const std::string ThreeSongs =
+    "#EXTM3U\r\n"
+    "#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.mp3\r\n"
+    "#EXTINF:200,Queen - Radio Ga Ga\r\nC:\\Music\\Queen - Radio Ga Ga.mp3\r\n"
+    "#EXTINF:190,ABBA - Waterloo\r\nC:\\Music\\ABBA - Waterloo.mp3\r\n";
+const std::string BadDuration =
+    "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
+const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
+const std::string OverwriteQuestion = "warning: The destination file already exists. Overwrite?";
+
+// The memo shows the page's lines without their CRs.
+QString AsShown(std::string page) {
+  std::erase(page, '\r');
+  return QString::fromStdString(page);
+}
+
+class FormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Settings = {};
+    AddedCount = 0;
+    WriteBytes(dir / "list.m3u", ThreeSongs);
+    WriteBytes(dir / "bad.m3u", BadDuration);
+  }
+
+  TForm1& Open() {
+    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return *form;
+  }
+  void Request(const std::string& source, const std::string& dest) {
+    Type(*form, "SourceEdit", QString::fromStdString(source));
+    Type(*form, "DestEdit", QString::fromStdString(dest));
+  }
+  QString Memo() const { return Control<QPlainTextEdit>(*form, "Memo1").toPlainText(); }
+  QString Text(const char* field) const { return Control<QLineEdit>(*form, field).text(); }
+  int OuterHeight() const { return form->frameGeometry().height(); }
+
+  TTempDir dir;
+  TFakeServices services;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
+  Open();
+  Request(dir / "list.m3u", dir / "list.html");
+  Click(*form, "CreateButton");
+
+  const std::string page = ReadBytes(dir / "list.html");
+  EXPECT_THAT(page, StartsWith("<html>\r\n"));
+  EXPECT_EQ(Memo(), AsShown(page));
+  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
+  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
+  EXPECT_TRUE(form->rect().contains(memo));
+
+  // A second run that writes no entry replaces the shown page and still succeeds.
+  Settings.ExcludeMP3 = 1;
+  services.WarningAnswers = {true};
+  Click(*form, "CreateButton");
+  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
+                                          "message: Conversion successful! 0 files added."));
+  EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
+  EXPECT_FALSE(Memo().contains("Waterloo"));
+  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+}
+
+TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
+  WriteBytes(dir / "old.html", "old page");
+  struct {
+    const char* name;
+    std::string source, dest;
+    std::vector<std::string> shown;
+    const char* focus;
+  } const cases[] = {
+      {"no source", "", dir / "list.html", {"error: No source file specified."}, "SourceEdit"},
+      {"wrong destination type", dir / "list.m3u", dir / "list.txt",
+       {"error: Destination filename must be in *.htm or *.html format."}, "DestEdit"},
+      {"replacing a page answered with Cancel", dir / "list.m3u", dir / "old.html",
+       {OverwriteQuestion}, "DestEdit"},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.Shown.clear();
+    Request(c.source, c.dest);
+    Control<QPushButton>(*form, "CreateButton").setFocus();
+    Click(*form, "CreateButton");
+    EXPECT_EQ(services.Shown, c.shown);
+    EXPECT_EQ(form->focusWidget(), &Control<QLineEdit>(*form, c.focus));
+  }
+  EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
+  EXPECT_FALSE(std::filesystem::exists(dir / "list.html"));
+  EXPECT_TRUE(Memo().isEmpty());
+  EXPECT_EQ(form->height(), 216);
+}
+
+TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
+  Open();
+  // Every file is closed by the time the box shows.
+  services.OnShow = [] {
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+    EXPECT_FALSE(PageOut.IsOpen());
+  };
+  const std::string boxText = "error box: '6x' is not a valid integer value.";
+
+  Request(dir / "bad.m3u", "");
+  Click(*form, "TextButton");
+  EXPECT_THAT(services.Shown, ElementsAre(boxText));
+  EXPECT_EQ(Memo(), "A - B  (1:01)");
+  EXPECT_EQ(form->height(), 216);
+
+  Request(dir / "bad.m3u", dir / "bad.html");
+  Click(*form, "CreateButton");
+  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText));
+  EXPECT_EQ(Memo(), "A - B  (1:01)");
+  EXPECT_EQ(form->height(), 216);
+
+  Request(dir / "list.m3u", dir / "list.html");
+  Click(*form, "CreateButton");
+  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
+}
+
+TEST(ErrorBox, AddsAFullStopAfterCharactersAboveIt) {
+  struct {
+    const char* message;
+    const char* text;
+  } const cases[] = {
+      {"File not found", "File not found."},
+      {"I/O error 28", "I/O error 28."},
+      {"Overwrite?", "Overwrite?."},
+      {"Invalid playlist.", "Invalid playlist."},
+      {"Done!", "Done!"},
+      {"(4:05)", "(4:05)"},
+      {"trailing blank ", "trailing blank "},
+      {"", ""},
+      {"caf\xC3\xA9", "caf\xC3\xA9."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(ErrorBoxText(c.message), c.text);
+  }
+}
+
+TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
+  Open();
+  Settings.ExcludeMP3 = 1;
+  Request(dir / "list.m3u", "page.txt");
+  Click(*form, "TextButton");
+  EXPECT_EQ(Memo(),
+            "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
+  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
+}
+
+TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
+  // Long titles, so that a few thousand songs fill the output area.
+  const std::string title(200, 't');
+  const std::size_t listLine = ("A - " + title + "  (0:01)").size() + 1;
+  const std::size_t songs = TForm1::MemoCapacity / listLine + 10;
+  std::string playlist = "#EXTM3U\r\n";
+  for (std::size_t i = 0; i < songs; ++i)
+    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
+  WriteBytes(dir / "long.m3u", playlist);
+  Open();
+  Request(dir / "long.m3u", dir / "long.html");
+
+  Click(*form, "TextButton");
+  const QStringList lines = Memo().split('\n');
+  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::MemoCapacity / listLine);
+  EXPECT_EQ(lines.last(), "Not enough memory to continue.");
+  EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
+  EXPECT_THAT(services.Shown, IsEmpty());
+
+  Click(*form, "CreateButton");
+  EXPECT_EQ(Memo(), "Not enough memory to display HTML.");
+  EXPECT_THAT(services.Shown,
+              ElementsAre("message: Conversion successful! " + std::to_string(songs) +
+                          " files added."));
+}
+
+TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
+  Open();
+  Type(*form, "DestEdit", "kept.html");
+  Type(*form, "SourceEdit", "a.m3u");
+  EXPECT_EQ(Text("DestEdit"), "kept.html");
+
+  Settings.SameName = 1;
+  Type(*form, "SourceEdit", "");
+  std::vector<QString> dests;
+  for (const QChar key : QString("d/a.m3u")) {
+    QTest::keyClick(&Control<QLineEdit>(*form, "SourceEdit"), key.toLatin1());
+    dests.push_back(Text("DestEdit"));
+  }
+  EXPECT_THAT(dests, ElementsAre("d.HTM", "d/.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM",
+                                 "d/a.HTM"));
+}
+
+TEST_F(FormTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
+  struct {
+    const char* name;
+    bool sameName;
+    bool ok;
+    const char* dest;
+    bool editable;
+  } const steps[] = {
+      {"same name on with OK", true, true, "music/list.HTM", false},
+      {"same name off with OK", false, true, "music/list.HTM", true},
+      {"same name on with Cancel", true, false, "music/list.HTM", true},
+  };
+  Open();
+  Request("music/list.m3u", "page.html");
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    services.DialogScript = [&](QDialog& dialog) {
+      Control<QCheckBox>(dialog, "OptSameName").setChecked(s.sameName);
+      Click(dialog, s.ok ? "OKBtn" : "CancelBtn");
+    };
+    Click(*form, "OptionsButton");
+    EXPECT_EQ(Text("DestEdit"), s.dest);
+    EXPECT_EQ(Control<QLineEdit>(*form, "DestEdit").isEnabled(), s.editable);
+    EXPECT_EQ(Control<QPushButton>(*form, "DestButton").isEnabled(), s.editable);
+  }
+}
+
+TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
+  std::filesystem::create_directory(dir.path / "pages");
+  const QString folder = QString::fromStdString(dir.path.string());
+  struct {
+    const char* button;
+    const char* otherField;
+    QString otherText;
+    QString opensIn;
+    const char* field;
+  } const cases[] = {
+      {"SourceButton", "DestEdit", folder + "/pages/x.html", folder + "/pages", "SourceEdit"},
+      {"DestButton", "SourceEdit", folder + "/list.m3u", folder, "DestEdit"},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    services.FileDialogFolders.clear();
+    Type(*form, c.otherField, c.otherText);
+    Type(*form, c.field, "before");
+    services.FileChoice = std::nullopt;
+    Click(*form, c.button);
+    EXPECT_EQ(Text(c.field), "before");
+    services.FileChoice = "/chosen/file";
+    Click(*form, c.button);
+    EXPECT_EQ(Text(c.field), "/chosen/file");
+    EXPECT_THAT(services.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
+  }
+}
+
+TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
+  ApplyDefaults();
+  Settings.SameName = 1;
+  SaveSettings("music/list.m3u", "elsewhere.html", dir / "tunelark.dat");
+  Settings = {};
+  Open();
+  // The stored destination wins over the one the same-name rule derived.
+  EXPECT_EQ(Text("SourceEdit"), "music/list.m3u");
+  EXPECT_EQ(Text("DestEdit"), "elsewhere.html");
+  EXPECT_TRUE(Control<QLineEdit>(*form, "DestEdit").isEnabled());
+
+  Type(*form, "SourceEdit", "new.m3u");
+  Type(*form, "DestEdit", "new.html");
+  form->close();
+  Settings = {};
+  ASSERT_TRUE(LoadSettings(dir / "tunelark.dat"));
+  EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
+  EXPECT_EQ(Settings.LastDest.Str(), "new.html");
+  EXPECT_EQ(Settings.SameName, 1);
+  EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
+  WriteBytes(dir / "tunelark.dat", "too short");
+  Open();
+  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file."));
+  EXPECT_TRUE(form->isVisible());
+
+  std::filesystem::remove(dir / "tunelark.dat");
+  std::filesystem::create_directory(dir / "tunelark.dat");
+  form->close();
+  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file.",
+                                          "error box: File access denied."));
+  EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
