@@ -77,7 +77,8 @@ public:
   bool IsOpen() const { return handle >= 0; }
   void Put(std::string_view text) {
     if (text.size() <= buffer.size() - used) {
-      std::memcpy(buffer.data() + used, text.data(), text.size());
+      // An empty view may point nowhere, and memcpy may not be given that.
+      if (!text.empty()) std::memcpy(buffer.data() + used, text.data(), text.size());
       used += text.size();
     } else {
       PutLong(text);

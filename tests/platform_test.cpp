@@ -121,6 +121,18 @@ TEST(TextWriter, WritesCrLfLineBreaksAndEmptiesAnExistingFile) {
   EXPECT_EQ(ReadBytes(dir / "out.html"), "first\r\nsecond\r\n" + std::string(100000, 'z'));
 }
 
+TEST(TextWriter, EmptyTextsAddNothing) {
+  TTempDir dir;
+  TTextWriter writer;
+  writer.Create(dir / "out.html");
+  writer.Put(std::string_view{});
+  writer.PutLine();
+  writer.Put("");
+  writer.PutLine(std::string_view{});
+  writer.Close();
+  EXPECT_EQ(ReadBytes(dir / "out.html"), "\r\n\r\n");
+}
+
 TEST(TextWriter, ReportsCreateAndWriteErrors) {
   TTempDir dir;
   WriteBytes(dir / "file", "x");
