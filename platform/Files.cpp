@@ -44,9 +44,11 @@ long long SysWrite(int fd, const void* data, std::size_t size) {
 int SysClose(int fd) { return ::close(fd); }
 #endif
 
+bool IsFolderMode(unsigned mode) { return (mode & S_IFMT) == S_IFDIR; }
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && IsFolderMode(info.st_mode);
 }
 
 // Opens path; a folder is refused as the system refuses to open a folder as a
@@ -55,7 +57,7 @@ int OpenFile(const std::string& path, int flags) {
   int fd = SysOpen(path.c_str(), flags | BinaryFlag, 0666);
   if (fd < 0) RaiseFileError(errno, path);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) == 0 && IsFolderMode(info.st_mode)) {
     SysClose(fd);
     RaiseFileError(EACCES, path);
   }
@@ -104,7 +106,7 @@ void RaiseFileError(int code, const std::string& path) {
 
 bool FileExists(const std::string& path) {
   struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !IsFolderMode(info.st_mode);
 }
 
 std::string ExecutableFolder() {
