@@ -1,0 +1,112 @@
+// Writes the seed corpora of the fuzz targets from the test fixtures:
+//   fuzz_seeds <folder of the test data> <corpus folder>
+// makes <corpus folder>/page, /duration and /settings.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FuzzFiles.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TVariant {
+  std::string_view name;
+  std::function<void()> apply;
+};
+
+// Option sets worth starting from: each layout, both layouts at once, and
+// formats beyond the tag lists with the filter on.
+const std::vector<TVariant> Variants = {
+    {"paragraphs", [] { Settings.StyleSheet.Assign("style.css"); }},
+    {"lists", [] { Settings.UseList = 1; Settings.IncludeType = 1; }},
+    {"table", [] { Settings.UseTable = 1; Settings.PageTitle.Assign("My songs"); }},
+    {"both", [] { Settings.UseList = 1; Settings.UseTable = 1; Settings.Fullpage = 0; }},
+    {"odd", [] {
+       Settings.IncludeType = 2;
+       Settings.ExcludeMP3 = 1;
+       Settings.ExcludeAllElse = 0xFF;
+       Settings.ArtistFormat = 11;
+       Settings.TitleFormat = -1;
+       Settings.LengthFormat = 5;
+       Settings.TypeFormat = 0x7FFFFFFF;
+     }},
+};
+
+// Durations in each of the forms the reader takes, and a few it refuses.
+const std::vector<std::string_view> Durations = {
+    "245", "-1", "$FF", "0x7FFFFFFF", "-2147483648", "  +12", "X1f", "-$80000000", "200 ", "",
+};
+
+// Line forms the fixtures lack: CR LF and lone CR breaks, a path without an
+// extension, a comment line, an info line without an artist, a Ctrl-Z.
+constexpr std::string_view EdgePlaylist =
+    "#EXTM3U\r\n#EXTINF:$FF,X - Y\r\nC:\\My.Music\\Song\r\n#EXTGRP:Rock\rlone\n"
+    "#EXTINF:-1,Queen - Bicycle Race\nC:\\Music\\Queen - Bicycle Race.MP3\n"
+    "D:\\A - B.wav\n#EXTINF:12,Only A Title\nx.avi\n\x1A after the end\n";
+
+std::string Record(const fs::path& scratch, const TVariant& variant) {
+  ApplyDefaults();
+  variant.apply();
+  const std::string path = (scratch / "record.dat").string();
+  SaveSettings("C:\\Music\\list.m3u", "C:\\Music\\list.htm", path);
+  return ReadFile(path);
+}
+
+// The text between "#EXTINF:" and the first comma of each info line.
+std::vector<std::string> DurationsIn(const std::string& playlist) {
+  std::vector<std::string> found;
+  constexpr std::string_view Mark = "#EXTINF:";
+  for (std::size_t at = playlist.find(Mark); at != std::string::npos; at = playlist.find(Mark, at + 1)) {
+    const std::size_t start = at + Mark.size();
+    const std::size_t comma = playlist.find(',', start);
+    if (comma != std::string::npos) found.push_back(playlist.substr(start, comma - start));
+  }
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <test data folder> <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  const fs::path data = argv[1];
+  const fs::path out = argv[2];
+  for (const char* target : {"page", "duration", "settings"}) fs::create_directories(out / target);
+
+  std::vector<std::string> records;
+  for (const TVariant& variant : Variants) {
+    records.push_back(Record(out, variant));
+    WriteFile((out / "settings" / variant.name).string(), records.back());
+  }
+  fs::remove(out / "record.dat");
+  WriteFile((out / "settings" / "short").string(), records.front().substr(0, 526));
+
+  int durationCount = 0;
+  for (std::string_view duration : Durations)
+    WriteFile((out / "duration" / ("rule-" + std::to_string(durationCount++))).string(), duration);
+
+  std::vector<std::pair<std::string, std::string>> playlists = {{"edges", std::string(EdgePlaylist)}};
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+    if (entry.is_regular_file() && entry.path().extension() == ".m3u")
+      playlists.emplace_back(entry.path().stem().string(), ReadFile(entry.path().string()));
+
+  for (const auto& [stem, playlist] : playlists) {
+    WriteFile((out / "page" / stem).string(), playlist);
+    for (std::size_t i = 0; i < Variants.size(); ++i)
+      WriteFile((out / "page" / (stem + "-" + std::string(Variants[i].name))).string(),
+                records[i] + playlist);
+    for (const std::string& duration : DurationsIn(playlist))
+      WriteFile((out / "duration" / ("fixture-" + std::to_string(durationCount++))).string(), duration);
+  }
+  return 0;
+}

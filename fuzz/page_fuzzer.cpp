@@ -1,0 +1,115 @@
+// Runs arbitrary bytes through WritePage. An input of at least a settings
+// record's size starts with the record (any flags, both layouts at once,
+// formats beyond the tag lists, any texts) and the rest is the playlist;
+// a shorter input is a playlist written with the default options.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzFiles.h"
+#include "conversion/PageWriter.h"
+#include "platform/Files.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+const TScratchDir Scratch;
+const std::string RecordPath = Scratch / "tunelark.dat";
+const std::string PlaylistPath = Scratch / "list.m3u";
+const std::string PagePath = Scratch / "list.htm";
+
+// A fixed moment keeps the credit line the same from run to run.
+constexpr std::time_t Moment = 1700000000;
+
+constexpr std::string_view FragmentEnd = " (freeware) by Brannoch\r\n";
+constexpr std::string_view FullPageEnd = " (freeware) by Brannoch\r\n</body>\r\n</html>";
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool HasAny(std::string_view text, std::string_view chars) {
+  return text.find_first_of(chars) != std::string_view::npos;
+}
+
+// Every line break of the page is CR LF. Playlist lines never bring a CR, LF
+// or Ctrl-Z along, so only a settings text can.
+void CheckLineBreaks(std::string_view page) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (page[i] == '\n' && (i == 0 || page[i - 1] != '\r'))
+      Fail("a line feed without a carriage return", Shown(page));
+    if (page[i] == '\r' && (i + 1 == page.size() || page[i + 1] != '\n'))
+      Fail("a carriage return without a line feed", Shown(page));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view playlist(reinterpret_cast<const char*>(data), size);
+  if (playlist.size() >= SettingsFileSize) {
+    WriteFile(RecordPath, playlist.substr(0, SettingsFileSize));
+    LoadSettings(RecordPath);
+    playlist.remove_prefix(SettingsFileSize);
+  } else {
+    ApplyDefaults();
+  }
+  WriteFile(PlaylistPath, playlist);
+
+  std::int32_t count = -1;
+  std::string error;
+  try {
+    count = WritePage(PlaylistPath, PagePath, Moment);
+  } catch (const TError& raised) {
+    error = raised.what();
+  }
+  const std::string page = ReadFile(PagePath);
+
+  if (!error.empty()) {
+    // The one error a playlist can cause is a malformed duration. what() is a
+    // C string, so a NUL byte in the duration text cuts the message short.
+    constexpr std::string_view Tail = "' is not a valid integer value";
+    const bool whole = EndsWith(error, Tail);
+    if (error.front() != '\'' || (!whole && playlist.find('\0') == std::string_view::npos))
+      Fail("WritePage raised an unexpected error", Shown(error));
+    if (HasAny(error.substr(1, whole ? error.size() - 1 - Tail.size() : std::string::npos), "\r\n\x1A"))
+      Fail("a duration text kept a line break or end-of-file mark", Shown(error));
+    return 0;
+  }
+  if (count != AddedCount || count < 0) Fail("WritePage returned another count than AddedCount");
+
+  constexpr std::string_view Special = "\r\n\x1A<";
+  const bool settingsTextsPlain =
+      !HasAny(Settings.PageTitle.View(), Special) && !HasAny(Settings.StyleSheet.View(), Special);
+  if (settingsTextsPlain) {
+    CheckLineBreaks(page);
+    if (HasAny(page, "\x1A")) Fail("an end-of-file mark reached the page", Shown(page));
+  }
+
+  if (!EndsWith(page, Settings.Fullpage ? FullPageEnd : FragmentEnd))
+    Fail("the page does not end with its credit line and frame", Shown(page));
+
+  // Where neither the playlist nor the settings bring markup of their own,
+  // the page's markup counts the songs written.
+  if (settingsTextsPlain && !HasAny(playlist, "<")) {
+    const auto songs = static_cast<std::size_t>(count);
+    // With both layouts on, a song opens as a list item but still gets its
+    // length and type cells.
+    if (Settings.UseTable && Count(page, "<td class=\"length") != songs)
+      Fail("the table has another number of length cells than songs written", Shown(page));
+    if (Settings.UseTable && !Settings.UseList && Count(page, "<td class=\"title") != songs)
+      Fail("the table has another number of title cells than songs written", Shown(page));
+    if (Settings.UseList && Count(page, "<li><p>") != songs)
+      Fail("the lists have another number of items than songs written", Shown(page));
+  }
+  return 0;
+}
