@@ -1,0 +1,248 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "Controls.h"
+#include "FakeServices.h"
+#include "TestFiles.h"
+#include "app/StartUp.h"
+#include "conversion/PageWriter.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/M3ucode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const std::string ThreeSongs =
+    "#EXTM3U\r\n"
+    "#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.mp3\r\n"
+    "#EXTINF:200,Queen - Radio Ga Ga\r\nC:\\Music\\Queen - Radio Ga Ga.mp3\r\n"
+    "#EXTINF:190,ABBA - Waterloo\r\nC:\\Music\\ABBA - Waterloo.mp3\r\n";
+const std::string OneSong = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n";
+const std::string TwoSongs = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:62,C - D\r\nd.mp3\r\n";
+
+// The page's lines but the credit line, which carries the time of the run.
+std::vector<std::string> PageLines(const std::string& page) {
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("Created "))
+      lines.push_back(line);
+  return lines;
+}
+
+// The program copied alone into a fresh folder, with its settings file beside
+// it, run there as the automatic checks run it: no display, no input.
+class CommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::copy_file(TUNELARK_EXE, dir / "tunelark");
+    WriteBytes(dir / "list.m3u", ThreeSongs);
+    // A table layout, so a page shows that these settings were read.
+    ApplyDefaults();
+    Settings.UseTable = 1;
+    StoreSettings("stored.m3u", "stored.html");
+  }
+
+  // Saving would write the same bytes again, so an old time tells whether
+  // the file was written at all.
+  void StoreSettings(const std::string& source, const std::string& dest) {
+    SaveSettings(source, dest, dir / "tunelark.dat");
+    storedSettings = ReadBytes(dir / "tunelark.dat");
+    fs::last_write_time(dir / "tunelark.dat", StoredTime);
+  }
+
+  void ExpectSettingsUntouched() {
+    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
+    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), StoredTime);
+  }
+
+  struct TRun {
+    bool ended;
+    int status;
+    std::string errors;
+  };
+
+  // Runs the program; one that should stay open is given a moment after it
+  // has said wait, and is then killed, which does not save its settings.
+  TRun Run(const QStringList& arguments, bool staysOpen = false, const char* wait = "") {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      environment.remove(name);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(dir.path.string()));
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.setReadChannel(QProcess::StandardError);
+    program.start(QString::fromStdString(dir / "tunelark"), arguments);
+    EXPECT_TRUE(program.waitForStarted());
+    std::string errors;
+    if (staysOpen) {
+      while (errors.find(wait) == std::string::npos && program.waitForReadyRead(10000))
+        errors += program.readAllStandardError().toStdString();
+      EXPECT_THAT(errors, HasSubstr(wait));
+    }
+    const bool ended = program.waitForFinished(staysOpen ? 1500 : 30000);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished();
+    }
+    errors += program.readAllStandardError().toStdString();
+    return {ended, program.exitCode(), errors};
+  }
+
+  static inline const fs::file_time_type StoredTime =
+      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  TTempDir dir;
+  std::string storedSettings;
+};
+
+TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
+  const TRun run = Run({"list.m3u", "auto"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 3 files added.\n"));
+
+  // The same page as the library writes, from the settings beside the program.
+  ApplyDefaults();
+  Settings.UseTable = 1;
+  WritePage(dir / "list.m3u", dir / "expected.HTM");
+  EXPECT_EQ(PageLines(ReadBytes(dir / "list.HTM")), PageLines(ReadBytes(dir / "expected.HTM")));
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), HasSubstr("<table>"));
+  ExpectSettingsUntouched();
+}
+
+TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
+  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
+  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
+  WriteBytes(dir / "exists.m3u", ThreeSongs);
+  WriteBytes(dir / "exists.HTM", "old page");
+  struct {
+    const char* name;
+    const char* playlist;
+    int status;
+    const char* box;
+  } const cases[] = {
+      {"invalid playlist", "header.m3u", ExitNothingConverted, "Error: Invalid playlist.\n"},
+      {"page exists and is not replaced without consent", "exists.m3u", ExitNothingConverted,
+       "Warning: The destination file already exists. Overwrite? Cancel\n"},
+      {"malformed duration", "bad.m3u", ExitErrorRaised,
+       "Tunelark: '6x' is not a valid integer value.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run = Run({c.playlist, "auto"});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_THAT(run.errors, HasSubstr(c.box));
+    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
+  }
+  EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
+  ExpectSettingsUntouched();
+}
+
+TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
+  WriteBytes(dir / "tunelark.dat", "short");
+  const TRun run = Run({"list.m3u", "auto"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, ExitErrorRaised);
+  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Read beyond end of file.\n"));
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
+}
+
+TEST_F(CommandLineTest, AutoWithoutSettingsFileLeavesNoneBehind) {
+  fs::remove(dir / "tunelark.dat");
+  const TRun run = Run({"list.m3u", "auto"});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_TRUE(fs::exists(dir / "list.HTM"));
+  EXPECT_FALSE(fs::exists(dir / "tunelark.dat"));
+}
+
+TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
+  WriteBytes(dir / "two.m3u", TwoSongs);
+  StoreSettings(dir / "two.m3u", dir / "two.html");
+  TRun run = Run({"runlast"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 2 files added.\n"));
+  EXPECT_TRUE(fs::exists(dir / "two.html"));
+  ExpectSettingsUntouched();
+
+  WriteBytes(dir / "one.m3u", OneSong);
+  StoreSettings(dir / "one.m3u", dir / "one.html");
+  run = Run({"runlast"}, true, "Conversion successful! 1 files added.\n");
+  EXPECT_FALSE(run.ended);
+  EXPECT_TRUE(fs::exists(dir / "one.html"));
+}
+
+TEST_F(CommandLineTest, OtherFormsOpenTheWindowWithoutConverting) {
+  struct {
+    const char* name;
+    QStringList arguments;
+  } const cases[] = {
+      {"a path alone", {"list.m3u"}},
+      {"auto in capitals", {"list.m3u", "AUTO"}},
+      {"auto alone", {"auto"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run = Run(c.arguments, true);
+    EXPECT_FALSE(run.ended);
+    EXPECT_FALSE(fs::exists(dir / "list.HTM"));
+  }
+}
+
+// What each form puts into the window, run in this process.
+class CommandLineFieldsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WriteBytes(dir / "list.m3u", ThreeSongs);
+    Settings = {};
+  }
+
+  TTempDir dir;
+  TFakeServices services;
+};
+
+TEST_F(CommandLineFieldsTest, PathFillsTheSourceField) {
+  const QString list = QString::fromStdString(dir / "list.m3u");
+  struct {
+    const char* name;
+    QStringList arguments;
+    TFlag sameName;
+    QString source, dest;
+  } const cases[] = {
+      {"path", {list}, 0, list, ""},
+      {"path with the same-name rule", {list}, 1, list, QString::fromStdString(dir / "list.HTM")},
+      {"path and auto in capitals", {list, "AUTO"}, 0, list, ""},
+      {"a path that names no file", {QString::fromStdString(dir / "none.m3u")}, 0, "", ""},
+      {"auto alone", {"auto"}, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm1 form(services, dir / "none.dat");
+    Settings.SameName = c.sameName;
+    EXPECT_EQ(RunCommandLine(form, services, c.arguments), std::nullopt);
+    EXPECT_EQ(Control<QLineEdit>(form, "SourceEdit").text(), c.source);
+    EXPECT_EQ(Control<QLineEdit>(form, "DestEdit").text(), c.dest);
+    EXPECT_THAT(services.Shown, IsEmpty());
+  }
+}
+
+}  // namespace
