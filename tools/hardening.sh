@@ -65,7 +65,7 @@ sanitize() {
 browser() {
   ensure_packages chromium
   [ -d build ] || { echo "build/ is missing: run tools/dev.sh first" >&2; return 1; }
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -R '^PageInBrowser'
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -R 'PageInBrowser'
 }
 
 desktop() {
