@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 
+#include <QLabel>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
@@ -20,6 +23,10 @@ TControl* Make(QWidget* parent, const char* name, int x, int y, int w, int h,
     else if constexpr (requires { control->setText(QString()); })
       control->setText(QString::fromLatin1(caption));
   }
+  // A label is as wide as its caption, which is how the sizes above were
+  // measured; the face that stands in for the window font may need a pixel more.
+  if constexpr (std::is_base_of_v<QLabel, TControl>)
+    control->resize(std::max(w, control->sizeHint().width()), h);
   return control;
 }
 
