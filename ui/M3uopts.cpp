@@ -92,6 +92,7 @@ TOptionsDlg::TOptionsDlg(TServices& services, QWidget* parent)
                HTMLTitleEdit, OptAVI, OptWMV, OptWMA, OptMPG, OptMP3, OptWAV,
                OptAllElse, ArtistBox, TitleBox, LengthBox, TypeBox});
   OKBtn->setFocus();
+  CenterOnScreen(this);
 }
 
 // The boxes in the order an opening sets them. The list layout comes before
