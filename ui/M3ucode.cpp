@@ -49,7 +49,7 @@ QString FolderOf(const std::string& path) {
 }  // namespace
 
 template <auto Handler>
-void TForm1::Reported() {
+void TForm1::RunHandler() {
   RunReported(Services, [this] { (this->*Handler)(); });
 }
 
@@ -81,12 +81,12 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   SDlg = new QFileDialog(this);
   SDlg->setObjectName("SDlg");
 
-  connect(SourceButton, &QPushButton::clicked, this, &TForm1::Reported<&TForm1::SourceButtonClick>);
-  connect(DestButton, &QPushButton::clicked, this, &TForm1::Reported<&TForm1::DestButtonClick>);
-  connect(SourceEdit, &QLineEdit::textChanged, this, &TForm1::Reported<&TForm1::SourceEditChange>);
-  connect(CreateButton, &QPushButton::clicked, this, &TForm1::Reported<&TForm1::CreateButtonClick>);
-  connect(OptionsButton, &QPushButton::clicked, this, &TForm1::Reported<&TForm1::OptionsButtonClick>);
-  connect(TextButton, &QPushButton::clicked, this, &TForm1::Reported<&TForm1::TextButtonClick>);
+  connect(SourceButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::SourceButtonClick>);
+  connect(DestButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::DestButtonClick>);
+  connect(SourceEdit, &QLineEdit::textChanged, this, &TForm1::RunHandler<&TForm1::SourceEditChange>);
+  connect(CreateButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::CreateButtonClick>);
+  connect(OptionsButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::OptionsButtonClick>);
+  connect(TextButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::TextButtonClick>);
 
   QPalette red = CreateButton->palette();
   red.setColor(QPalette::ButtonText, Qt::red);
@@ -113,7 +113,7 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   SDlg->setOption(QFileDialog::DontConfirmOverwrite);
 
   CenterOnScreen(this);
-  Reported<&TForm1::FormCreate>();
+  RunHandler<&TForm1::FormCreate>();
   OptionsDlg = new TOptionsDlg(Services, this);
 }
 
@@ -132,7 +132,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  Reported<&TForm1::FormClose>();
+  RunHandler<&TForm1::FormClose>();
   event->accept();
 }
 

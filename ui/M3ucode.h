@@ -56,7 +56,7 @@ protected:
 private:
   // Runs a handler, reporting what it raises in the error box.
   template <auto Handler>
-  void Reported();
+  void RunHandler();
 
   void FormClose();
   void SourceButtonClick();
