@@ -10,6 +10,8 @@ class TServices;
 inline constexpr int ExitConverted = 0;
 inline constexpr int ExitErrorRaised = 1;
 inline constexpr int ExitNothingConverted = 2;
+// The window would have opened for the user, but there is no screen.
+inline constexpr int ExitWindowUnseen = 3;
 
 // Without a display to show windows on, the program runs on the offscreen
 // platform rather than refusing to start; its boxes then go to the error

@@ -14,7 +14,12 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(ToQt(ApplicationTitle));
   TQtServices services;
   TForm1 form(services, SettingsPath());
-  const std::optional<int> ending = RunCommandLine(form, services, QApplication::arguments().mid(1));
+  std::optional<int> ending = RunCommandLine(form, services, QApplication::arguments().mid(1));
+  // Without a screen nobody could use the window: end rather than wait forever.
+  if (!ending && NobodyToAsk()) {
+    services.ShowMessage("No screen to show the window on.");
+    ending = ExitWindowUnseen;
+  }
   form.show();
   // exit(), not quit(): quit() closes the windows first, and closing the main
   // window saves the settings, which a command-line run must leave alone.

@@ -22,13 +22,12 @@ std::string ErrorBoxText(std::string message) {
   return message;
 }
 
-namespace {
-
-// No screen a user could see: nobody could answer a modal box there.
 bool NobodyToAsk() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
+
+namespace {
 
 void WriteBox(const QString& caption, const QString& text, const char* answer = "") {
   std::fprintf(stderr, "%s: %s%s\n", caption.toLocal8Bit().constData(),

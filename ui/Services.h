@@ -60,6 +60,10 @@ bool RunReported(TServices& services, TCommand&& command) {
   return false;
 }
 
+// No screen a user could see (the "offscreen" and "minimal" platforms):
+// nobody could answer a modal box or use a window there.
+bool NobodyToAsk();
+
 // The services on real Qt dialogs. Where no screen is there for a user to see
 // (the "offscreen" and "minimal" platforms), boxes are written to the error
 // output instead and answered at once: OK to a message, Cancel to a question

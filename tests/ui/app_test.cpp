@@ -79,9 +79,8 @@ protected:
     std::string errors;
   };
 
-  // Runs the program; one that should stay open is given a moment after it
-  // has said wait, and is then killed, which does not save its settings.
-  TRun Run(const QStringList& arguments, bool staysOpen = false, const char* wait = "") {
+  // Runs the program and waits for it to end.
+  TRun Run(const QStringList& arguments) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -89,22 +88,14 @@ protected:
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(dir.path.string()));
     program.setStandardInputFile(QProcess::nullDevice());
-    program.setReadChannel(QProcess::StandardError);
     program.start(QString::fromStdString(dir / "tunelark"), arguments);
     EXPECT_TRUE(program.waitForStarted());
-    std::string errors;
-    if (staysOpen) {
-      while (errors.find(wait) == std::string::npos && program.waitForReadyRead(10000))
-        errors += program.readAllStandardError().toStdString();
-      EXPECT_THAT(errors, HasSubstr(wait));
-    }
-    const bool ended = program.waitForFinished(staysOpen ? 1500 : 30000);
+    const bool ended = program.waitForFinished(30000);
     if (!ended) {
       program.kill();
       program.waitForFinished();
     }
-    errors += program.readAllStandardError().toStdString();
-    return {ended, program.exitCode(), errors};
+    return {ended, program.exitCode(), program.readAllStandardError().toStdString()};
   }
 
   static inline const fs::file_time_type StoredTime =
@@ -184,14 +175,20 @@ TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
   EXPECT_TRUE(fs::exists(dir / "two.html"));
   ExpectSettingsUntouched();
 
+  // One song keeps the window open for the user to look at; with no screen
+  // to show it on, the program ends instead of waiting forever.
   WriteBytes(dir / "one.m3u", OneSong);
   StoreSettings(dir / "one.m3u", dir / "one.html");
-  run = Run({"runlast"}, true, "Conversion successful! 1 files added.\n");
-  EXPECT_FALSE(run.ended);
+  run = Run({"runlast"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, ExitWindowUnseen);
+  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 1 files added.\n"));
+  EXPECT_THAT(run.errors, HasSubstr("Tunelark: No screen to show the window on.\n"));
   EXPECT_TRUE(fs::exists(dir / "one.html"));
+  ExpectSettingsUntouched();
 }
 
-TEST_F(CommandLineTest, OtherFormsOpenTheWindowWithoutConverting) {
+TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
   struct {
     const char* name;
     QStringList arguments;
@@ -202,9 +199,12 @@ TEST_F(CommandLineTest, OtherFormsOpenTheWindowWithoutConverting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TRun run = Run(c.arguments, true);
-    EXPECT_FALSE(run.ended);
+    const TRun run = Run(c.arguments);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, ExitWindowUnseen);
+    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
     EXPECT_FALSE(fs::exists(dir / "list.HTM"));
+    ExpectSettingsUntouched();
   }
 }
 
