@@ -15,7 +15,7 @@ source tools/packages.sh
 jobs=$(nproc)
 
 fuzz() {
-  local seconds=${1:-30} target status corpora
+  local seconds=${1:-30} target status corpora dict
   ensure_packages cmake make clang libclang-rt-14-dev
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTUNELARK_BUILD_FUZZ=ON -DTUNELARK_BUILD_UI=OFF -DTUNELARK_BUILD_TESTS=OFF \
@@ -27,11 +27,12 @@ fuzz() {
   for target in page duration settings; do
     mkdir -p "build-fuzz/corpus/$target"
     corpora=("build-fuzz/corpus/$target" "build-fuzz/seeds/$target")
-    [ -d "fuzz/corpus/$target" ] && corpora+=("fuzz/corpus/$target")
+    dict=()
+    [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
     echo "== ${target}_fuzzer for ${seconds} s"
     status=0
     build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
+      -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" -artifact_prefix="build-fuzz/artifacts/$target-" \
       "${corpora[@]}" 2>"build-fuzz/$target.log" || status=$?
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done' "build-fuzz/$target.log" || true
     if ((status)); then
