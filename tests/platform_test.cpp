@@ -62,25 +62,31 @@ TEST(TextReader, ReadsLinesAcrossItsBuffer) {
                                                               std::string("last")}));
 }
 
-TEST(TextReader, ReportsFileErrors) {
+TEST(Files, OpeningReportsTheFileError) {
   TTempDir dir;
   WriteBytes(dir / "file", "x");
   struct TCase {
     std::string path;
     const char* message;
+    bool onlyReading;  // a missing file is created for writing
   };
   const TCase cases[] = {
-      {dir / "missing.m3u", "File not found"},
-      {dir / "no-folder/list.m3u", "Invalid filename"},
-      {dir / "file/list.m3u", "Invalid filename"},
-      {dir.path.string(), "File access denied"},
+      {dir / "missing.m3u", "File not found", true},
+      {dir / "no-folder/list.m3u", "Invalid filename", false},
+      {dir / "file/list.m3u", "Invalid filename", false},
+      {dir.path.string(), "File access denied", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.path);
     TTextReader reader;
     EXPECT_THAT([&] { reader.Open(c.path); }, ThrowsMessage<TError>(StrEq(c.message)));
     EXPECT_FALSE(reader.IsOpen());
+    if (c.onlyReading) continue;
+    TTextWriter writer;
+    EXPECT_THAT([&] { writer.Create(c.path); }, ThrowsMessage<TError>(StrEq(c.message)));
+    EXPECT_FALSE(writer.IsOpen());
   }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no-folder"));
 }
 
 TEST(TextReader, TooManyOpenFiles) {
@@ -133,24 +139,7 @@ TEST(TextWriter, EmptyTextsAddNothing) {
   EXPECT_EQ(ReadBytes(dir / "out.html"), "\r\n\r\n");
 }
 
-TEST(TextWriter, ReportsCreateAndWriteErrors) {
-  TTempDir dir;
-  WriteBytes(dir / "file", "x");
-  struct TCase {
-    std::string path;
-    const char* message;
-  };
-  const TCase cases[] = {
-      {dir / "no-folder/page.html", "Invalid filename"},
-      {dir / "file/page.html", "Invalid filename"},
-      {dir.path.string(), "File access denied"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    TTextWriter writer;
-    EXPECT_THAT([&] { writer.Create(c.path); }, ThrowsMessage<TError>(StrEq(c.message)));
-  }
-
+TEST(TextWriter, FullDiskReportsTheSystemsCode) {
   TTextWriter full;
   full.Create("/dev/full");
   full.PutLine("a line");
