@@ -29,11 +29,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-const std::string ThreeSongs =
-    "#EXTM3U\r\n"
-    "#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.mp3\r\n"
-    "#EXTINF:200,Queen - Radio Ga Ga\r\nC:\\Music\\Queen - Radio Ga Ga.mp3\r\n"
-    "#EXTINF:190,ABBA - Waterloo\r\nC:\\Music\\ABBA - Waterloo.mp3\r\n";
+// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
+const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
 const std::string BadDuration =
     "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
 const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
