@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzFiles.h"
+#include "FuzzReport.h"
 #include "conversion/Reader.h"
 #include "platform/Files.h"
 

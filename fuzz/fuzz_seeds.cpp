@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "FuzzFiles.h"
+#include "FuzzReport.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
@@ -57,7 +57,7 @@ std::string Record(const fs::path& scratch, const TVariant& variant) {
   variant.apply();
   const std::string path = (scratch / "record.dat").string();
   SaveSettings("C:\\Music\\list.m3u", "C:\\Music\\list.htm", path);
-  return ReadFile(path);
+  return ReadBytes(path);
 }
 
 // The text between "#EXTINF:" and the first comma of each info line.
@@ -86,27 +86,27 @@ int main(int argc, char** argv) {
   std::vector<std::string> records;
   for (const TVariant& variant : Variants) {
     records.push_back(Record(out, variant));
-    WriteFile((out / "settings" / variant.name).string(), records.back());
+    WriteBytes((out / "settings" / variant.name).string(), records.back());
   }
   fs::remove(out / "record.dat");
-  WriteFile((out / "settings" / "short").string(), records.front().substr(0, 526));
+  WriteBytes((out / "settings" / "short").string(), records.front().substr(0, 526));
 
   int durationCount = 0;
   for (std::string_view duration : Durations)
-    WriteFile((out / "duration" / ("rule-" + std::to_string(durationCount++))).string(), duration);
+    WriteBytes((out / "duration" / ("rule-" + std::to_string(durationCount++))).string(), duration);
 
   std::vector<std::pair<std::string, std::string>> playlists = {{"edges", std::string(EdgePlaylist)}};
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
     if (entry.is_regular_file() && entry.path().extension() == ".m3u")
-      playlists.emplace_back(entry.path().stem().string(), ReadFile(entry.path().string()));
+      playlists.emplace_back(entry.path().stem().string(), ReadBytes(entry.path().string()));
 
   for (const auto& [stem, playlist] : playlists) {
-    WriteFile((out / "page" / stem).string(), playlist);
+    WriteBytes((out / "page" / stem).string(), playlist);
     for (std::size_t i = 0; i < Variants.size(); ++i)
-      WriteFile((out / "page" / (stem + "-" + std::string(Variants[i].name))).string(),
+      WriteBytes((out / "page" / (stem + "-" + std::string(Variants[i].name))).string(),
                 records[i] + playlist);
     for (const std::string& duration : DurationsIn(playlist))
-      WriteFile((out / "duration" / ("fixture-" + std::to_string(durationCount++))).string(), duration);
+      WriteBytes((out / "duration" / ("fixture-" + std::to_string(durationCount++))).string(), duration);
   }
   return 0;
 }

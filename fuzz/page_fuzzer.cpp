@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzFiles.h"
+#include "FuzzReport.h"
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-const TScratchDir Scratch;
+const TTempDir Scratch(ScratchBase());
 const std::string RecordPath = Scratch / "tunelark.dat";
 const std::string PlaylistPath = Scratch / "list.m3u";
 const std::string PagePath = Scratch / "list.htm";
@@ -57,13 +57,13 @@ void CheckLineBreaks(std::string_view page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view playlist(reinterpret_cast<const char*>(data), size);
   if (playlist.size() >= SettingsFileSize) {
-    WriteFile(RecordPath, playlist.substr(0, SettingsFileSize));
+    WriteBytes(RecordPath, playlist.substr(0, SettingsFileSize));
     LoadSettings(RecordPath);
     playlist.remove_prefix(SettingsFileSize);
   } else {
     ApplyDefaults();
   }
-  WriteFile(PlaylistPath, playlist);
+  WriteBytes(PlaylistPath, playlist);
 
   std::int32_t count = -1;
   std::string error;
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TError& raised) {
     error = raised.what();
   }
-  const std::string page = ReadFile(PagePath);
+  const std::string page = ReadBytes(PagePath);
 
   if (!error.empty()) {
     // The one error a playlist can cause is a malformed duration. what() is a

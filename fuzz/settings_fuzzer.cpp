@@ -7,21 +7,21 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzFiles.h"
+#include "FuzzReport.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
 namespace {
 
-const TScratchDir Scratch;
+const TTempDir Scratch(ScratchBase());
 const std::string InPath = Scratch / "in.dat";
 const std::string OutPath = Scratch / "out.dat";
 
 // The settings file bytes of Settings as it stands.
 std::string Encoded() {
   SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), OutPath);
-  return ReadFile(OutPath);
+  return ReadBytes(OutPath);
 }
 
 // What Settings holds before each load: content in every field, so that bytes
@@ -50,7 +50,7 @@ const std::string BeforeBytes = [] {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  WriteFile(InPath, input);
+  WriteBytes(InPath, input);
   Settings = Before;
 
   std::string expected(input.substr(0, SettingsFileSize));

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the test ends.
+// A fresh folder under base (the system's temporary folder unless given),
+// removed with its contents when it goes out of scope.
 class TTempDir {
 public:
-  TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tunelark-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+  explicit TTempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    std::string pattern = (base / "tunelark-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder under " + base.string());
+    path = pattern;
   }
   ~TTempDir() {
     std::error_code ignored;
@@ -22,8 +25,11 @@ public:
   std::filesystem::path path;
 };
 
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// A fixture that could not be written would make the test prove nothing.
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 inline std::string ReadBytes(const std::string& path) {
@@ -31,6 +37,8 @@ inline std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+#ifdef TUNELARK_TEST_DATA
 inline std::string TestData(const std::string& name) {
   return std::string(TUNELARK_TEST_DATA) + "/" + name;
 }
+#endif

@@ -181,7 +181,7 @@ protected:
     Settings.UseList = layout.useList;
     Settings.UseTable = layout.useTable;
     Settings.StyleSheet.Assign("style.css");
-    EXPECT_EQ(WritePage(TUNELARK_PLAYLIST, dir / "page.html"), 3);
+    EXPECT_EQ(WritePage(TestData("list.m3u"), dir / "page.html"), 3);
     WriteBytes(dir / "style.css", StyleSheet());
     WriteBytes(dir / "harness.html", std::string(Harness));
 
