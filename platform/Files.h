@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,14 @@ inline constexpr std::string_view FileAccessDeniedMsg = "File access denied";
 inline constexpr std::string_view ReadBeyondEndMsg = "Read beyond end of file";
 inline constexpr std::string_view DiskFullMsg = "Disk full";
 
+// An open file of the system: a descriptor, or a handle on Windows.
+using TFileHandle = std::intptr_t;
+inline constexpr TFileHandle NoFile = -1;
+
 // "I/O error %d" with the system's error code.
 std::string IOErrorMsg(int code);
 
-// The message for an error code of the system (errno), met while working on path.
+// The message for an error code of the system, met while working on path.
 std::string FileErrorMsg(int code, const std::string& path);
 
 [[noreturn]] void RaiseFileError(int code, const std::string& path);
@@ -47,7 +52,7 @@ public:
   ~TTextReader();
 
   void Open(const std::string& path);
-  bool IsOpen() const { return handle >= 0; }
+  bool IsOpen() const { return handle != NoFile; }
   bool Eof();
   void ReadLine(std::string& line);
   std::string ReadLine();
@@ -56,7 +61,7 @@ public:
 private:
   bool Fill();
 
-  int handle = -1;
+  TFileHandle handle = NoFile;
   std::string name;
   std::vector<char> buffer;
   std::size_t pos = 0;
@@ -74,7 +79,7 @@ public:
 
   // Creates the file, emptying an existing one.
   void Create(const std::string& path);
-  bool IsOpen() const { return handle >= 0; }
+  bool IsOpen() const { return handle != NoFile; }
   void Put(std::string_view text) {
     if (text.size() <= buffer.size() - used) {
       // An empty view may point nowhere, and memcpy may not be given that.
@@ -99,7 +104,7 @@ private:
   void PutLong(std::string_view text);
   void Flush();
 
-  int handle = -1;
+  TFileHandle handle = NoFile;
   std::string name;
   std::vector<char> buffer;
   std::size_t used = 0;

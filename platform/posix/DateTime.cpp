@@ -1,15 +1,11 @@
 #include "platform/DateTime.h"
 
 #include <cstring>
-#include <locale.h>
-
-#ifndef _WIN32
 #include <langinfo.h>
-#endif
+#include <locale.h>
 
 namespace {
 
-#ifndef _WIN32
 // The user's LC_TIME as the environment names it, whatever the program's own
 // locale is; "C" when the environment names none that is installed.
 struct TTimeLocale {
@@ -28,43 +24,28 @@ std::string Format(const char* format, const std::tm& time, locale_t locale) {
   std::size_t length = strftime_l(text, sizeof text, format, &time, locale);
   return std::string(text, length);
 }
-#endif
 
 }  // namespace
 
 std::string FormatDateTime(const std::tm& local) {
   bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
-#ifdef _WIN32
-  char text[256];
-  std::size_t length = std::strftime(text, sizeof text, midnight ? "%x" : "%x %X", &local);
-  return std::string(text, length);
-#else
   TTimeLocale locale;
   std::string result = Format(nl_langinfo_l(D_FMT, locale.handle), local, locale.handle);
   if (!midnight) result += ' ' + Format(nl_langinfo_l(T_FMT, locale.handle), local, locale.handle);
   return result;
-#endif
 }
 
 std::string LocalDateTimeText(std::time_t moment) {
   std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &moment);
-#else
   localtime_r(&moment, &local);
-#endif
   return FormatDateTime(local);
 }
 
 bool SystemIsUtf8() {
-#ifdef _WIN32
-  return false;
-#else
   locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (!locale) return false;
   const char* codeset = nl_langinfo_l(CODESET, locale);
   bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   freelocale(locale);
   return utf8;
-#endif
 }

@@ -1,0 +1,183 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/SystemFiles.h"
+
+namespace {
+
+constexpr std::size_t ReadBufferSize = 1 << 18;
+constexpr std::size_t WriteBufferSize = 1 << 18;
+constexpr char CtrlZ = 26;
+
+TFileHandle OpenFile(const std::string& path, TOpenMode mode) {
+  TFileHandle handle;
+  if (int code = SysOpen(path, mode, handle)) RaiseFileError(code, path);
+  return handle;
+}
+
+// Closes the file when it goes out of scope, on every path.
+struct TFileCloser {
+  TFileHandle handle;
+  ~TFileCloser() {
+    if (handle != NoFile) SysClose(handle);
+  }
+};
+
+}  // namespace
+
+std::string IOErrorMsg(int code) { return "I/O error " + std::to_string(code); }
+
+void RaiseFileError(int code, const std::string& path) {
+  throw TError(FileErrorMsg(code, path));
+}
+
+TTextReader::~TTextReader() { Close(); }
+
+void TTextReader::Open(const std::string& path) {
+  Close();
+  handle = OpenFile(path, TOpenMode::Read);
+  name = path;
+  buffer.resize(ReadBufferSize);
+  pos = end = 0;
+}
+
+void TTextReader::Close() noexcept {
+  if (handle != NoFile) SysClose(handle);
+  handle = NoFile;
+  pos = end = 0;
+}
+
+bool TTextReader::Fill() {
+  if (pos < end) return true;
+  if (handle == NoFile) return false;
+  std::size_t got;
+  if (int code = SysRead(handle, buffer.data(), buffer.size(), got)) RaiseFileError(code, name);
+  pos = 0;
+  end = got;
+  return end > 0;
+}
+
+bool TTextReader::Eof() { return !Fill() || buffer[pos] == CtrlZ; }
+
+void TTextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (Eof()) return;
+  bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
+  while (Fill()) {
+    const char* start = buffer.data() + pos;
+    std::size_t available = end - pos;
+    auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
+    std::size_t length = lineFeed ? static_cast<std::size_t>(lineFeed - start) : available;
+    pos += lineFeed ? length + 1 : length;
+    if (!skipping) {
+      if (auto* ctrlZ = static_cast<const char*>(std::memchr(start, CtrlZ, length))) {
+        length = static_cast<std::size_t>(ctrlZ - start);
+        skipping = true;
+      }
+      // Carriage returns never belong to a line's text.
+      const char* piece = start;
+      const char* stop = start + length;
+      while (piece < stop) {
+        auto* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<std::size_t>(stop - piece)));
+        const char* pieceEnd = cr ? cr : stop;
+        line.append(piece, static_cast<std::size_t>(pieceEnd - piece));
+        piece = cr ? cr + 1 : stop;
+      }
+    }
+    if (lineFeed) return;
+  }
+}
+
+std::string TTextReader::ReadLine() {
+  std::string line;
+  ReadLine(line);
+  return line;
+}
+
+TTextWriter::~TTextWriter() { CloseQuietly(); }
+
+void TTextWriter::Create(const std::string& path) {
+  CloseQuietly();
+  handle = OpenFile(path, TOpenMode::CreateWrite);
+  name = path;
+  buffer.resize(WriteBufferSize);
+  used = 0;
+}
+
+void TTextWriter::PutLong(std::string_view text) {
+  while (!text.empty()) {
+    if (used == buffer.size()) Flush();
+    std::size_t part = std::min(text.size(), buffer.size() - used);
+    std::memcpy(buffer.data() + used, text.data(), part);
+    used += part;
+    text.remove_prefix(part);
+  }
+}
+
+void TTextWriter::Flush() {
+  std::size_t done = 0;
+  while (done < used) {
+    std::size_t put;
+    if (int code = SysWrite(handle, buffer.data() + done, used - done, put)) {
+      used = 0;
+      throw TError(IOErrorMsg(code));
+    }
+    done += put;
+  }
+  used = 0;
+}
+
+void TTextWriter::Close() {
+  if (handle == NoFile) return;
+  try {
+    Flush();
+  } catch (...) {
+    SysClose(std::exchange(handle, NoFile));
+    throw;
+  }
+  if (int code = SysClose(std::exchange(handle, NoFile))) throw TError(IOErrorMsg(code));
+}
+
+void TTextWriter::CloseQuietly() noexcept {
+  if (handle == NoFile) return;
+  try {
+    Flush();
+  } catch (...) {
+    // the run already failed; its error is the one reported
+  }
+  SysClose(handle);
+  handle = NoFile;
+  used = 0;
+}
+
+void ReadRecordFile(const std::string& path, void* record, std::size_t size) {
+  TFileCloser file{OpenFile(path, TOpenMode::ReadWrite)};
+  auto* bytes = static_cast<char*>(record);
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t got;
+    if (int code = SysRead(file.handle, bytes + done, size - done, got)) RaiseFileError(code, path);
+    if (got == 0) throw TError(std::string(ReadBeyondEndMsg));
+    done += got;
+  }
+}
+
+void WriteRecordFile(const std::string& path, const void* record, std::size_t size) {
+  TFileCloser file{OpenFile(path, TOpenMode::CreateRecord)};
+  auto* bytes = static_cast<const char*>(record);
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t put;
+    int code = SysWrite(file.handle, bytes + done, size - done, put);
+    if (code && !IsDiskFull(code)) RaiseFileError(code, path);
+    if (code || put == 0) throw TError(std::string(DiskFullMsg));
+    done += put;
+  }
+  if (int code = SysClose(std::exchange(file.handle, NoFile))) {
+    if (IsDiskFull(code)) throw TError(std::string(DiskFullMsg));
+    RaiseFileError(code, path);
+  }
+}
