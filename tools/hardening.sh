@@ -7,7 +7,9 @@
 #   browser         installs Chromium and runs the page-in-a-browser test of build/
 #   desktop         installs build/ into a scratch prefix and validates the
 #                   desktop entry and the AppStream metadata
-#   all             browser, sanitize, fuzz and desktop, as CI runs them
+#   deb             builds the Debian package of build/, checks it with lintian,
+#                   installs it, converts the worked example and removes it
+#   all             browser, sanitize, fuzz, desktop and deb, as CI runs them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -84,12 +86,20 @@ desktop() {
   return "$status"
 }
 
+deb() {
+  ensure_packages dpkg-dev lintian man-db
+  [ -x build/tunelark ] || { echo "build/tunelark is missing: run tools/dev.sh first" >&2; return 1; }
+  cmake --build build --target package
+  bash packaging/check-deb.sh build/tunelark_0.95_amd64.deb tests/data
+}
+
 case ${1:-all} in
   fuzz) shift; fuzz "$@" ;;
   sanitize) sanitize ;;
   browser) browser ;;
   desktop) desktop ;;
+  deb) deb ;;
   # Chromium comes first so that the sanitizer run checks the pages as well.
-  all) browser; sanitize; fuzz 30; desktop ;;
-  *) echo "usage: $0 fuzz [seconds] | sanitize | browser | desktop | all" >&2; exit 2 ;;
+  all) browser; sanitize; fuzz 30; desktop; deb ;;
+  *) echo "usage: $0 fuzz [seconds] | sanitize | browser | desktop | deb | all" >&2; exit 2 ;;
 esac
