@@ -14,6 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
@@ -187,8 +194,60 @@ TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
 
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + "/tunelark.dat"); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
+  // A device is no settings file; it is neither written to nor replaced.
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", "/dev/full"); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// On a full or read-only disk the old file stays as it was, and the next
+// start reads it as before.
+TEST_F(SettingsFileTest, SaveThatFailsKeepsTheOldFile) {
+  TSmallDisk disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const std::string stored = disk / "tunelark.dat";
+  const std::string golden = GoldenFile();
+  WriteBytes(stored, golden);
+  ASSERT_TRUE(disk.Fill());
+
+  ApplyDefaults();
+  EXPECT_THAT([&] { SaveSettings("new.m3u", "new.htm", stored); },
               ThrowsMessage<TError>(StrEq("Disk full")));
+  EXPECT_EQ(ReadBytes(stored), golden);
+  Settings = {};
+  EXPECT_TRUE(LoadSettings(stored));
+  EXPECT_EQ(Settings.LastSource.Str(), "C:\\Music\\list.m3u");
+
+  fs::remove(disk / "filler");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  EXPECT_THAT([&] { SaveSettings("new.m3u", "new.htm", stored); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_EQ(ReadBytes(stored), golden);
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk / ""), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+}
+
+// Only a regular file is a settings file: a pipe there would keep the start
+// waiting for a writer, a link to /dev/zero would never end. Both count as no
+// file; saving leaves them alone.
+TEST_F(SettingsFileTest, PipeOrDeviceIsNoSettingsFile) {
+  ::alarm(20);  // a start that waits for the pipe ends the test program
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const std::string zeroLink = dir / "zero.dat";
+  fs::create_symlink("/dev/zero", zeroLink);
+
+  for (const std::string& file : {path, zeroLink}) {
+    SCOPED_TRACE(file);
+    FillWithJunk(Settings);
+    EXPECT_FALSE(LoadSettings(file));
+    EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults";
+    EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", file); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+  }
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_TRUE(fs::is_symlink(zeroLink));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
 }
 
 TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
