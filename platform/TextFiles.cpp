@@ -204,7 +204,8 @@ void WriteRecordFile(const std::string& path, const void* record, std::size_t si
     int code = SysWrite(file.handle, record, size, put);
     if (code && !IsDiskFull(code)) RaiseFileError(code, target);
     if (code || put < size) throw TError(std::string(DiskFullMsg));
-    if (!code) code = SysFlush(file.handle);
+    // Only a complete file on the disk may take the old one's place.
+    code = SysFlush(file.handle);
     if (!code) code = SysClose(std::exchange(file.handle, NoFile));
     if (!code) code = SysReplace(temp, target);
     if (IsDiskFull(code)) throw TError(std::string(DiskFullMsg));
