@@ -32,14 +32,10 @@ bool Refuse(TCheckHost& host, bool showMessages, std::string_view message,
 }
 
 // The header must be the whole first line, read by the same line rules as
-// the rest of the playlist, so that what passes here also converts.
-bool HasPlaylistHeader(const std::string& path) {
-  // A reader of its own closes the playlist on every way out, a raised read
-  // error included.
-  TTextReader playlist;
-  playlist.Open(path);
-  return playlist.ReadLine() == PlaylistHeader;
-}
+// the rest of the playlist, so that what passes here also converts. Only as
+// much of the line is read as it takes to tell: a first line of a gigabyte is
+// refused after its eighth character.
+bool HasPlaylistHeader(const std::string& path) { return FirstLineIs(path, PlaylistHeader); }
 
 }  // namespace
 

@@ -164,6 +164,7 @@ void AddEntry(const TEntry& entry) {
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
+  RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
   LastArtist.clear();
   AddedCount = 0;
   PageOut.Create(destPath);

@@ -20,6 +20,7 @@ inline constexpr std::string_view TooManyOpenFilesMsg = "Too many open files";
 inline constexpr std::string_view FileAccessDeniedMsg = "File access denied";
 inline constexpr std::string_view ReadBeyondEndMsg = "Read beyond end of file";
 inline constexpr std::string_view DiskFullMsg = "Disk full";
+inline constexpr std::string_view SameFileMsg = "The destination file is the source file.";
 
 // An open file of the system: a descriptor, or a handle on Windows.
 using TFileHandle = std::intptr_t;
@@ -33,10 +34,26 @@ std::string FileErrorMsg(int code, const std::string& path);
 
 [[noreturn]] void RaiseFileError(int code, const std::string& path);
 
-// A file, not a folder, of that name exists.
+// A path with a NUL byte in it: the system would read it only up to the NUL,
+// so it names no file at all.
+inline bool HasNulByte(std::string_view path) {
+  return path.find('\0') != std::string_view::npos;
+}
+
+// A regular file of that name exists, after following links. Folders,
+// devices, pipes and sockets are not files.
 bool FileExists(const std::string& path);
 
-// Full path of the running executable's folder, ending in a separator.
+// Both paths name one and the same file, whatever the names: through a link,
+// a hard link or another spelling. False when either names no file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Raises "The destination file is the source file." when writing dest would
+// replace source, "Invalid filename" when either path has a NUL byte.
+void RefuseSameFile(const std::string& source, const std::string& dest);
+
+// Full path of the running executable's folder, ending in a separator; empty
+// when the system cannot tell it, or when it is too long to name a file in it.
 std::string ExecutableFolder();
 
 // Reads a text file line by line. A line ends at LF; every CR is dropped from
@@ -110,10 +127,18 @@ private:
   std::size_t used = 0;
 };
 
+// Whether the first line of the file, read by the line rules of TTextReader,
+// is exactly text. Reads no further than needed to tell: a first line that
+// has grown longer than text, or differs from it, ends the reading.
+bool FirstLineIs(const std::string& path, std::string_view text);
+
 // Fixed-size record files, opened for reading and writing. A file that ends
 // before the whole record was read raises "Read beyond end of file"; the bytes
 // read so far are left in the record.
 void ReadRecordFile(const std::string& path, void* record, std::size_t size);
-// Creates (or replaces) the file and writes the record; a file that takes
-// fewer bytes than written raises "Disk full".
+// Writes the record to a new file beside path and moves it over path, so that
+// an old file stays whole until the new one is complete (a link at path is
+// followed: the file it leads to is replaced). A file that takes fewer bytes
+// than written raises "Disk full"; on any failure the new file is removed and
+// the old one is left as it was.
 void WriteRecordFile(const std::string& path, const void* record, std::size_t size);

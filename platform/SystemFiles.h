@@ -7,7 +7,8 @@
 
 // The file calls of the operating system, one implementation per system. Each
 // answers 0 or the system's own error code; the callers turn codes into the
-// program's messages with FileErrorMsg.
+// program's messages with FileErrorMsg. A path with a NUL byte in it names no
+// file: every call refuses it (FileErrorMsg then says "Invalid filename").
 
 enum class TOpenMode {
   Read,         // an existing file, for reading
@@ -16,14 +17,33 @@ enum class TOpenMode {
   CreateRecord  // created or emptied, for reading and writing (record files)
 };
 
-// Opens path; a folder is refused as "access denied", as the system refuses
-// to open a folder as a file elsewhere.
+// Opens path. Only regular files are opened: a folder, a device, a pipe or a
+// socket is refused as "access denied" without waiting for a writer or reader
+// at the other end.
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle);
 // Reads at most size bytes; got is 0 at the end of the file.
 int SysRead(TFileHandle handle, void* data, std::size_t size, std::size_t& got);
 // Writes at most size bytes; put says how many the system took.
 int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t& put);
+// Makes sure what was written is on the disk, not only in the system's cache.
+int SysFlush(TFileHandle handle);
 int SysClose(TFileHandle handle);
+
+// Creates a new, empty file for writing in the folder of path under a name of
+// its own (tempPath), to be moved over path by SysReplace once it is complete.
+// Something already at path must be a regular file that could be written in
+// place: a read-only file is refused as it would be when opened for writing,
+// anything that is not a regular file as "access denied". The new file takes
+// over the permissions of the file it is to replace.
+int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath);
+// Moves the file from over the file to, replacing it in one step: whoever
+// looks finds the old file or the new one, never a part of either.
+int SysReplace(const std::string& from, const std::string& to);
+int SysRemove(const std::string& path);
+
+// The path of the file that path leads to through links; path itself when it
+// is no link or leads nowhere.
+std::string FinalPath(const std::string& path);
 
 // The code says that the disk ran out of room.
 bool IsDiskFull(int code);

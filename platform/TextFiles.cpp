@@ -12,7 +12,10 @@ constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr std::size_t WriteBufferSize = 1 << 18;
 constexpr char CtrlZ = 26;
 
+[[noreturn]] void RaiseInvalidFilename() { throw TError(std::string(InvalidFilenameMsg)); }
+
 TFileHandle OpenFile(const std::string& path, TOpenMode mode) {
+  if (HasNulByte(path)) RaiseInvalidFilename();
   TFileHandle handle;
   if (int code = SysOpen(path, mode, handle)) RaiseFileError(code, path);
   return handle;
@@ -32,6 +35,11 @@ std::string IOErrorMsg(int code) { return "I/O error " + std::to_string(code); }
 
 void RaiseFileError(int code, const std::string& path) {
   throw TError(FileErrorMsg(code, path));
+}
+
+void RefuseSameFile(const std::string& source, const std::string& dest) {
+  if (HasNulByte(source) || HasNulByte(dest)) RaiseInvalidFilename();
+  if (SameFile(source, dest)) throw TError(std::string(SameFileMsg));
 }
 
 TTextReader::~TTextReader() { Close(); }
@@ -153,6 +161,26 @@ void TTextWriter::CloseQuietly() noexcept {
   used = 0;
 }
 
+bool FirstLineIs(const std::string& path, std::string_view text) {
+  TFileCloser file{OpenFile(path, TOpenMode::Read)};
+  // The line's text so far: carriage returns never belong to it, a Ctrl-Z
+  // ends it (and one as the very first byte ends the file: an empty line).
+  std::size_t matched = 0;
+  char chunk[16384];
+  for (;;) {
+    std::size_t got;
+    if (int code = SysRead(file.handle, chunk, sizeof chunk, got)) RaiseFileError(code, path);
+    if (got == 0) return matched == text.size();
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = chunk[i];
+      if (c == '\n' || c == CtrlZ) return matched == text.size();
+      if (c == '\r') continue;
+      if (matched == text.size() || c != text[matched]) return false;
+      ++matched;
+    }
+  }
+}
+
 void ReadRecordFile(const std::string& path, void* record, std::size_t size) {
   TFileCloser file{OpenFile(path, TOpenMode::ReadWrite)};
   auto* bytes = static_cast<char*>(record);
@@ -166,18 +194,25 @@ void ReadRecordFile(const std::string& path, void* record, std::size_t size) {
 }
 
 void WriteRecordFile(const std::string& path, const void* record, std::size_t size) {
-  TFileCloser file{OpenFile(path, TOpenMode::CreateRecord)};
-  auto* bytes = static_cast<const char*>(record);
-  std::size_t done = 0;
-  while (done < size) {
+  if (HasNulByte(path)) RaiseInvalidFilename();
+  const std::string target = FinalPath(path);
+  std::string temp;
+  TFileCloser file{NoFile};
+  if (int code = SysCreateTemp(target, file.handle, temp)) RaiseFileError(code, target);
+  try {
     std::size_t put;
-    int code = SysWrite(file.handle, bytes + done, size - done, put);
-    if (code && !IsDiskFull(code)) RaiseFileError(code, path);
-    if (code || put == 0) throw TError(std::string(DiskFullMsg));
-    done += put;
-  }
-  if (int code = SysClose(std::exchange(file.handle, NoFile))) {
+    int code = SysWrite(file.handle, record, size, put);
+    if (code && !IsDiskFull(code)) RaiseFileError(code, target);
+    if (code || put < size) throw TError(std::string(DiskFullMsg));
+    // Only a complete file on the disk may take the old one's place.
+    code = SysFlush(file.handle);
+    if (!code) code = SysClose(std::exchange(file.handle, NoFile));
+    if (!code) code = SysReplace(temp, target);
     if (IsDiskFull(code)) throw TError(std::string(DiskFullMsg));
-    RaiseFileError(code, path);
+    if (code) RaiseFileError(code, target);
+  } catch (...) {
+    if (file.handle != NoFile) SysClose(std::exchange(file.handle, NoFile));
+    SysRemove(temp);
+    throw;
   }
 }

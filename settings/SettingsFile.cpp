@@ -25,6 +25,13 @@ static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
 
 constexpr std::string_view SettingsFileName = "tunelark.dat";
 
+// Without its folder the program has no settings file: it never falls back
+// on a file of that name in whatever the working folder is.
+constexpr std::string_view NoFolderLoadMsg =
+    "The program's folder cannot be found: the default options are used and will not be saved.";
+constexpr std::string_view NoFolderSaveMsg =
+    "The program's folder cannot be found: the options are not saved.";
+
 // The fields of each kind in file order, for a const or a writable record.
 template <class TRecord>
 auto FlagsOf(TRecord& s) {
@@ -98,12 +105,18 @@ TSettings Decode(const TRecordBytes& bytes) {
 }  // namespace
 
 std::string SettingsPath() {
-  return ExecutableFolder() + std::string(SettingsFileName);
+  const std::string folder = ExecutableFolder();
+  return folder.empty() ? std::string() : folder + std::string(SettingsFileName);
 }
 
 bool LoadSettings() { return LoadSettings(SettingsPath()); }
 
 bool LoadSettings(const std::string& path) {
+  if (path.empty()) {
+    ApplyDefaults();
+    throw TError(std::string(NoFolderLoadMsg));
+  }
+  // Only a regular file is read: a pipe or a device there counts as no file.
   if (!FileExists(path)) {
     ApplyDefaults();
     return false;
@@ -130,6 +143,7 @@ void SaveSettings(const std::string& sourceText, const std::string& destText,
                   const std::string& path) {
   Settings.LastSource.Assign(sourceText);
   Settings.LastDest.Assign(destText);
+  if (path.empty()) throw TError(std::string(NoFolderSaveMsg));
   const TRecordBytes bytes = Encode(Settings);
   WriteRecordFile(path, bytes.data(), bytes.size());
 }

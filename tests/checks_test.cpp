@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestFiles.h"
 #include "conversion/Checks.h"
+#include "conversion/PageWriter.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StrEq;
 using testing::Throws;
+using testing::ThrowsMessage;
 
 // Answers CanCreate from a script and writes down what it was asked to do, in
 // order, so one list shows message, focus and question together.
@@ -187,6 +194,134 @@ TEST_F(CheckTest, SourceThatCannotBeReadRaisesItsFileError) {
   EXPECT_THAT([&] { CanCreate(host, true, true); }, Throws<TError>());
   EXPECT_THAT(host.Events, testing::IsEmpty());
   EXPECT_EQ(OpenFileCount(), openBefore);
+}
+
+// A pipe that nobody writes to, or /dev/zero, would keep the header check
+// waiting or reading forever; neither is a file.
+TEST_F(CheckTest, PipeOrDeviceAsPlaylistDoesNotExist) {
+  ::alarm(20);  // a check that waits for the pipe ends the test program
+  ASSERT_EQ(::mkfifo((dir / "pipe.m3u").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.m3u");
+  for (const char* name : {"pipe.m3u", "zero.m3u"}) {
+    for (const bool needDest : {true, false}) {
+      SCOPED_TRACE(name);
+      TScriptedHost host;
+      host.Source = PathOf(name);
+      host.Dest = PathOf("new.htm");
+      EXPECT_FALSE(CanCreate(host, true, needDest));
+      EXPECT_EQ(host.Events, (std::vector<std::string>{NoSuchSource, FocusSource}));
+    }
+  }
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.m3u"));
+  EXPECT_FALSE(fs::exists(dir / "new.htm"));
+}
+
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The header needs the first eight bytes: a first line of a gigabyte is
+// refused without reading (or keeping) it.
+TEST_F(CheckTest, HugeFirstLineIsRefusedAfterItsFirstBytes) {
+  struct TCase {
+    const char* name;
+    std::string start;
+  };
+  const TCase cases[] = {
+      {"header run on", "#EXTM3U#EXTM3U"},
+      {"header, blanks", "#EXTM3U   "},
+      {"no header", "C:\\Music\\a.mp3"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("huge.m3u", c.start);
+    // The rest is a hole in the file: a gigabyte of NUL bytes on no disk space.
+    fs::resize_file(dir / "huge.m3u", 1ull << 30);
+    TScriptedHost host;
+    host.Source = PathOf("huge.m3u");
+    host.Dest = PathOf("new.htm");
+    const long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0) << "the system does not count the bytes read";
+
+    EXPECT_FALSE(CanCreate(host, true, true));
+
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+    EXPECT_EQ(host.Events, (std::vector<std::string>{InvalidPlaylist, FocusSource}));
+  }
+}
+
+// The page must never replace its own playlist: a destination that is the
+// playlist under another name passes the checks on names, and creating the
+// page would empty the playlist before it is read.
+TEST_F(CheckTest, PageIsNeverWrittenOverItsOwnPlaylist) {
+  fs::create_symlink("list.m3u", dir / "list.HTM");
+  fs::create_hard_link(dir / "list.m3u", dir / "hard.htm");
+  fs::create_directory(dir / "pages");
+  fs::create_symlink("..", dir / "pages/up");
+  struct TCase {
+    const char* dest;
+    bool overwrite;
+    std::vector<std::string> events;
+  };
+  const TCase cases[] = {
+      {"list.HTM", true, {}},
+      {"list.HTM", false, {Overwrite}},
+      {"hard.htm", true, {}},
+      {"pages/up/list.HTM", true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.dest);
+    Settings.Overwrite = c.overwrite;
+    TScriptedHost host;
+    host.Source = PathOf("list.m3u");
+    host.Dest = PathOf(c.dest);
+    ASSERT_TRUE(CanCreate(host, true, true));
+    EXPECT_EQ(host.Events, c.events);
+
+    EXPECT_THAT([&] { WritePage(host.Source, host.Dest); },
+                ThrowsMessage<TError>(StrEq("The destination file is the source file.")));
+    EXPECT_EQ(Read("list.m3u"), Playlist);
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "list.HTM"));
+  EXPECT_EQ(fs::hard_link_count(dir / "list.m3u"), 2u);
+}
+
+TEST_F(CheckTest, PageIsWrittenThroughALinkToAnotherFile) {
+  Settings.Overwrite = true;
+  Settings.Fullpage = true;
+  fs::create_symlink("page.htm", dir / "link.htm");
+  TScriptedHost host;
+  host.Source = PathOf("list.m3u");
+  host.Dest = PathOf("link.htm");
+  ASSERT_TRUE(CanCreate(host, true, true));
+
+  EXPECT_EQ(WritePage(host.Source, host.Dest), 1);
+
+  EXPECT_TRUE(fs::is_symlink(dir / "link.htm"));
+  EXPECT_THAT(Read("page.htm"), testing::StartsWith("<html>\r\n"));
+  EXPECT_EQ(Read("list.m3u"), Playlist);
+}
+
+// A damaged settings file can hold a destination with a NUL byte in it; the
+// system would read "list.m3u\0x.htm" as list.m3u, the playlist itself.
+TEST_F(CheckTest, DestinationWithANulByteIsAnInvalidFilename) {
+  Settings.Overwrite = true;
+  TScriptedHost host;
+  host.Source = PathOf("list.m3u");
+  host.Dest = PathOf("list.m3u") + std::string(1, '\0') + "x.htm";
+  ASSERT_TRUE(CanCreate(host, true, true)) << "no file of that name exists to ask about";
+
+  EXPECT_THAT([&] { WritePage(host.Source, host.Dest); },
+              ThrowsMessage<TError>(StrEq("Invalid filename")));
+  EXPECT_EQ(Read("list.m3u"), Playlist);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
@@ -274,7 +275,10 @@ TEST_F(PageWriterTest, FailingRunLeavesThePageAsFarAsItWasWritten) {
 }
 
 TEST_F(PageWriterTest, FullDiskReportsTheSystemsCode) {
-  EXPECT_THAT([&] { WritePage(dir / "list.m3u", "/dev/full", FixedTime); },
+  TSmallDisk disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  ASSERT_TRUE(disk.Fill());
+  EXPECT_THAT([&] { WritePage(dir / "list.m3u", disk / "page.htm", FixedTime); },
               ThrowsMessage<TError>(StrEq("I/O error 28")));
   EXPECT_FALSE(PlaylistIn.IsOpen());
   EXPECT_FALSE(PageOut.IsOpen());

@@ -1,9 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
@@ -14,6 +23,23 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// A call that waits for the other end of a pipe would never come back: the
+// alarm ends the test program instead, so the fault shows as a failure.
+class TWatchdog {
+public:
+  explicit TWatchdog(unsigned seconds) { ::alarm(seconds); }
+  ~TWatchdog() { ::alarm(0); }
+};
+
+// The names in a folder, to show that nothing was left behind.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
   TTextReader reader;
@@ -140,8 +166,11 @@ TEST(TextWriter, EmptyTextsAddNothing) {
 }
 
 TEST(TextWriter, FullDiskReportsTheSystemsCode) {
+  TSmallDisk disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  ASSERT_TRUE(disk.Fill());
   TTextWriter full;
-  full.Create("/dev/full");
+  full.Create(disk / "page.htm");
   full.PutLine("a line");
   EXPECT_THAT([&] { full.Close(); }, ThrowsMessage<TError>(StrEq("I/O error 28")));
   EXPECT_FALSE(full.IsOpen());
@@ -166,10 +195,77 @@ TEST(RecordFile, ReadsWritesAndReportsShortFilesAndFullDisks) {
 
   EXPECT_THAT([&] { ReadRecordFile(dir / "missing.dat", read.data(), read.size()); },
               ThrowsMessage<TError>(StrEq("File not found")));
-  EXPECT_THAT([&] { WriteRecordFile("/dev/full", record.data(), record.size()); },
-              ThrowsMessage<TError>(StrEq("Disk full")));
   EXPECT_THAT([&] { WriteRecordFile(dir / "rec.dat/x", record.data(), record.size()); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
+  EXPECT_THAT([&] { WriteRecordFile(dir / "no-folder/x", record.data(), record.size()); },
+              ThrowsMessage<TError>(StrEq("Invalid filename")));
+  EXPECT_EQ(NamesIn(dir.path), (std::set<std::string>{"long.dat", "rec.dat", "short.dat"}));
+}
+
+// The record goes to a new file that replaces the old one when complete: a
+// write that fails halfway leaves the old file whole and no new file behind.
+TEST(RecordFile, ShortWriteKeepsTheOldFile) {
+  TTempDir dir;
+  WriteBytes(dir / "rec.dat", "old record");
+  const std::string record = "new record";
+  // The system takes only the first 4 bytes of any file from this process.
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit tight = saved;
+  tight.rlim_cur = 4;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  std::string message;
+  try {
+    WriteRecordFile(dir / "rec.dat", record.data(), record.size());
+  } catch (const TError& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+
+  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(ReadBytes(dir / "rec.dat"), "old record");
+  EXPECT_EQ(NamesIn(dir.path), std::set<std::string>{"rec.dat"});
+}
+
+TEST(RecordFile, FullOrReadOnlyDiskKeepsTheOldFile) {
+  TSmallDisk disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  WriteBytes(disk / "rec.dat", "old record");
+  ASSERT_TRUE(disk.Fill());
+  const std::string record = "new record";
+
+  EXPECT_THAT([&] { WriteRecordFile(disk / "rec.dat", record.data(), record.size()); },
+              ThrowsMessage<TError>(StrEq("Disk full")));
+  EXPECT_THAT([&] { WriteRecordFile(disk / "new.dat", record.data(), record.size()); },
+              ThrowsMessage<TError>(StrEq("Disk full")));
+  EXPECT_EQ(ReadBytes(disk / "rec.dat"), "old record");
+  EXPECT_EQ(NamesIn(disk / ""), (std::set<std::string>{"filler", "rec.dat"}));
+
+  fs::remove(disk / "filler");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  EXPECT_THAT([&] { WriteRecordFile(disk / "rec.dat", record.data(), record.size()); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_EQ(ReadBytes(disk / "rec.dat"), "old record");
+  EXPECT_EQ(NamesIn(disk / ""), std::set<std::string>{"rec.dat"});
+}
+
+TEST(RecordFile, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
+  TTempDir dir;
+  fs::create_directory(dir / "kept");
+  WriteBytes(dir / "kept/rec.dat", "old record");
+  ::chmod((dir / "kept/rec.dat").c_str(), 0640);
+  fs::create_symlink("kept/rec.dat", dir / "rec.dat");
+  const std::string record = "new record";
+
+  WriteRecordFile(dir / "rec.dat", record.data(), record.size());
+
+  EXPECT_TRUE(fs::is_symlink(dir / "rec.dat"));
+  EXPECT_EQ(ReadBytes(dir / "kept/rec.dat"), record);
+  EXPECT_EQ(fs::status(dir / "kept/rec.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesIn(dir / "kept"), std::set<std::string>{"rec.dat"});
 }
 
 TEST(Paths, FileNameHelpers) {
@@ -209,11 +305,130 @@ TEST(Paths, CaseChangesOnlyAsciiLetters) {
 TEST(Files, ExistsMeansAFileNotAFolder) {
   TTempDir dir;
   WriteBytes(dir / "list.m3u", "");
+  fs::create_symlink("list.m3u", dir / "link.m3u");
   EXPECT_TRUE(FileExists(dir / "list.m3u"));
+  EXPECT_TRUE(FileExists(dir / "link.m3u"));
   EXPECT_FALSE(FileExists(dir.path.string()));
   EXPECT_FALSE(FileExists(dir / "missing.m3u"));
   EXPECT_FALSE(FileExists(""));
 }
+
+// Pipes, devices and sockets are not files: they count as missing, and
+// opening one is refused at once, before a byte is read or written. A pipe
+// nobody writes to would otherwise wait forever, and /dev/zero never ends.
+TEST(Files, OnlyRegularFilesAreFiles) {
+  TWatchdog watchdog(20);
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.m3u").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.m3u");
+  fs::create_symlink("/dev/null", dir / "null.htm");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "socket.m3u";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  for (const char* name : {"pipe.m3u", "zero.m3u", "null.htm", "socket.m3u"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    EXPECT_FALSE(FileExists(path));
+    TTextReader reader;
+    EXPECT_THAT([&] { reader.Open(path); }, ThrowsMessage<TError>(StrEq("File access denied")));
+    TTextWriter writer;
+    EXPECT_THAT([&] { writer.Create(path); }, ThrowsMessage<TError>(StrEq("File access denied")));
+    EXPECT_THAT([&] { FirstLineIs(path, "#EXTM3U"); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+    char record[8];
+    EXPECT_THAT([&] { ReadRecordFile(path, record, sizeof record); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+    EXPECT_THAT([&] { WriteRecordFile(path, record, sizeof record); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+  }
+  ::close(listener);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.m3u"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(NamesIn(dir.path),
+            (std::set<std::string>{"null.htm", "pipe.m3u", "socket.m3u", "zero.m3u"}));
+}
+
+// The system reads a name only up to a NUL byte: "list.m3u\0x.htm" would
+// open list.m3u. Such a path names no file, in every call.
+TEST(Files, PathWithANulByteIsAnInvalidFilename) {
+  TTempDir dir;
+  WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
+  const std::string path = dir / "list.m3u" + std::string(1, '\0') + "x.htm";
+  char record[8] = "record";
+
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_FALSE(SameFile(path, dir / "list.m3u"));
+  const std::vector<std::function<void()>> calls = {
+      [&] { TTextReader().Open(path); },
+      [&] { TTextWriter().Create(path); },
+      [&] { FirstLineIs(path, "#EXTM3U"); },
+      [&] { ReadRecordFile(path, record, sizeof record); },
+      [&] { WriteRecordFile(path, record, sizeof record); },
+      [&] { RefuseSameFile(dir / "list.m3u", path); },
+      [&] { RefuseSameFile(path, dir / "page.htm"); },
+  };
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE("call " + std::to_string(i));
+    EXPECT_THAT(calls[i], ThrowsMessage<TError>(StrEq("Invalid filename")));
+  }
+  EXPECT_EQ(ReadBytes(dir / "list.m3u"), "#EXTM3U\r\n");
+  EXPECT_EQ(NamesIn(dir.path), std::set<std::string>{"list.m3u"});
+}
+
+TEST(Files, SameFileComparesTheFilesNotTheirNames) {
+  TTempDir dir;
+  WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
+  WriteBytes(dir / "other.htm", "");
+  fs::create_symlink("list.m3u", dir / "list.HTM");
+  fs::create_hard_link(dir / "list.m3u", dir / "hard.htm");
+  fs::create_symlink(".", dir / "here");
+  fs::create_symlink("other.htm", dir / "link.htm");
+  struct TCase {
+    const char* dest;
+    bool same;
+  };
+  const TCase cases[] = {
+      {"list.m3u", true},   {"list.HTM", true},   {"hard.htm", true}, {"here/list.m3u", true},
+      {"other.htm", false}, {"link.htm", false},  {"missing.htm", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.dest);
+    EXPECT_EQ(SameFile(dir / "list.m3u", dir / c.dest), c.same);
+    EXPECT_EQ(SameFile(dir / c.dest, dir / "list.m3u"), c.same);
+    if (c.same)
+      EXPECT_THAT([&] { RefuseSameFile(dir / "list.m3u", dir / c.dest); },
+                  ThrowsMessage<TError>(StrEq("The destination file is the source file.")));
+    else
+      EXPECT_NO_THROW(RefuseSameFile(dir / "list.m3u", dir / c.dest));
+  }
+  EXPECT_FALSE(SameFile(dir / "missing.m3u", dir / "missing.m3u"));
+  EXPECT_FALSE(SameFile("", ""));
+}
+
+// The header check reads by the line rules of the reader (and, as the checks
+// show, no further than it takes to know the answer).
+TEST(FirstLine, AgreesWithTheReadersFirstLine) {
+  const std::string firstLines[] = {
+      "#EXTM3U\r\nx",  "#EXTM3U\nx",   "#EXTM3U",      "#EXTM3U\r",     "#EXT\rM3U\r\r\n",
+      "#EXTM3U\x1A" "junk\n", "\x1A#EXTM3U", "#EXTM3U ",     "#EXTM3",       "#EXTM3UU\n",
+      "",              "\r\n",        "#extm3u\n",    "\xEF\xBB\xBF#EXTM3U\n", "#EXT\x1AM3U\n",
+      std::string("#EXTM3U\0", 8),
+  };
+  TTempDir dir;
+  for (const std::string& bytes : firstLines) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    WriteBytes(dir / "list.m3u", bytes);
+    TTextReader reader;
+    reader.Open(dir / "list.m3u");
+    EXPECT_EQ(FirstLineIs(dir / "list.m3u", "#EXTM3U"), reader.ReadLine() == "#EXTM3U");
+  }
+}
+
 
 TEST(Files, ExecutableFolderHoldsTheRunningProgram) {
   std::string folder = ExecutableFolder();

@@ -14,6 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
@@ -24,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::StrEq;
+using testing::Throws;
 using testing::ThrowsMessage;
 
 // Bytes for the file, placed by hand at the offsets of the file layout.
@@ -187,8 +198,60 @@ TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
 
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + "/tunelark.dat"); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
+  // A device is no settings file; it is neither written to nor replaced.
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", "/dev/full"); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// On a full or read-only disk the old file stays as it was, and the next
+// start reads it as before.
+TEST_F(SettingsFileTest, SaveThatFailsKeepsTheOldFile) {
+  TSmallDisk disk(16 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const std::string stored = disk / "tunelark.dat";
+  const std::string golden = GoldenFile();
+  WriteBytes(stored, golden);
+  ASSERT_TRUE(disk.Fill());
+
+  ApplyDefaults();
+  EXPECT_THAT([&] { SaveSettings("new.m3u", "new.htm", stored); },
               ThrowsMessage<TError>(StrEq("Disk full")));
+  EXPECT_EQ(ReadBytes(stored), golden);
+  Settings = {};
+  EXPECT_TRUE(LoadSettings(stored));
+  EXPECT_EQ(Settings.LastSource.Str(), "C:\\Music\\list.m3u");
+
+  fs::remove(disk / "filler");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  EXPECT_THAT([&] { SaveSettings("new.m3u", "new.htm", stored); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_EQ(ReadBytes(stored), golden);
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk / ""), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+}
+
+// Only a regular file is a settings file: a pipe there would keep the start
+// waiting for a writer, a link to /dev/zero would never end. Both count as no
+// file; saving leaves them alone.
+TEST_F(SettingsFileTest, PipeOrDeviceIsNoSettingsFile) {
+  ::alarm(20);  // a start that waits for the pipe ends the test program
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const std::string zeroLink = dir / "zero.dat";
+  fs::create_symlink("/dev/zero", zeroLink);
+
+  for (const std::string& file : {path, zeroLink}) {
+    SCOPED_TRACE(file);
+    FillWithJunk(Settings);
+    EXPECT_FALSE(LoadSettings(file));
+    EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults";
+    EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", file); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+  }
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_TRUE(fs::is_symlink(zeroLink));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
 }
 
 TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
@@ -296,6 +359,107 @@ TEST_F(SettingsLocaleTest, AssignCutsBytesOnAnEightBitSystem) {
   TShortString text;
   text.Assign(std::string(254, 'a') + "\xC3\xA9");
   EXPECT_EQ(text.Str(), std::string(254, 'a') + "\xC3");
+}
+
+// Without its folder the program keeps no settings: the defaults, and a
+// message each time it would read or write the file.
+TEST_F(SettingsFileTest, UnknownFolderMeansNoSettingsFile) {
+  FillWithJunk(Settings);
+  EXPECT_THAT([] { LoadSettings(std::string()); },
+              ThrowsMessage<TError>(StrEq("The program's folder cannot be found: the default "
+                                          "options are used and will not be saved.")));
+  EXPECT_EQ(FlagsOf(Settings), (std::vector<TFlag>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Settings.ArtistFormat, 2);
+
+  EXPECT_THAT([] { SaveSettings("a.m3u", "a.htm", std::string()); },
+              ThrowsMessage<TError>(
+                  StrEq("The program's folder cannot be found: the options are not saved.")));
+}
+
+// Run as a copy of this program in a folder whose path is longer than the
+// system can name (see the test below); checks what that copy finds.
+constexpr const char* DeepChildVariable = "TUNELARK_TEST_DEEP_CHILD";
+
+TEST(ProgramFolderTest, DeepChild) {
+  if (!std::getenv(DeepChildVariable))
+    GTEST_SKIP() << "runs in the copy started by ProgramInAFolderTooDeepToNameKeepsNoSettings";
+  EXPECT_EQ(ExecutableFolder(), "");
+  EXPECT_EQ(SettingsPath(), "");
+  EXPECT_THAT([] { LoadSettings(); }, Throws<TError>());
+  EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults";
+  EXPECT_THAT([] { SaveSettings("a.m3u", "a.htm"); }, Throws<TError>());
+}
+
+// A folder chain longer than PATH_MAX, made and removed one step at a time
+// (no single path can reach its end).
+class TDeepFolder {
+public:
+  explicit TDeepFolder(const fs::path& base) {
+    const std::string step(200, 'd');
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t length = base.string().size(); fd >= 0 && length <= PATH_MAX + 200;
+         length += step.size() + 1) {
+      folders.push_back(fd);
+      if (::mkdirat(fd, step.c_str(), 0755) != 0) return;
+      fd = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd >= 0) folders.push_back(fd);
+  }
+  ~TDeepFolder() {
+    const std::string step(200, 'd');
+    for (std::size_t i = folders.size(); i-- > 0;) {
+      for (const char* name : {"tunelark_test_copy", "tunelark.dat"}) ::unlinkat(folders[i], name, 0);
+      if (i > 0) ::unlinkat(folders[i - 1], step.c_str(), AT_REMOVEDIR);
+      ::close(folders[i]);
+    }
+  }
+  bool Made() const { return folders.size() > 1; }
+  int Deepest() const { return folders.back(); }
+
+private:
+  std::vector<int> folders;
+};
+
+// The system cannot name a program deeper than PATH_MAX; such a program must
+// not take its working folder for its own and read or write tunelark.dat
+// there.
+TEST(ProgramFolderTest, ProgramInAFolderTooDeepToNameKeepsNoSettings) {
+  TTempDir dir;
+  TDeepFolder deep(dir.path);
+  ASSERT_TRUE(deep.Made());
+  {
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    const std::string program{std::istreambuf_iterator<char>(self), std::istreambuf_iterator<char>()};
+    const int copy = ::openat(deep.Deepest(), "tunelark_test_copy", O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+    ASSERT_GE(copy, 0);
+    ASSERT_EQ(::write(copy, program.data(), program.size()), static_cast<ssize_t>(program.size()));
+    ::close(copy);
+  }
+
+  const int program = ::openat(deep.Deepest(), "tunelark_test_copy", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(program, 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Started through its descriptor (no path could reach it) with the
+    // temporary folder as its working folder.
+    if (::chdir(dir.path.c_str()) != 0) ::_exit(101);
+    ::setenv(DeepChildVariable, "1", 1);
+    char* const arguments[] = {const_cast<char*>("tunelark_test_copy"),
+                               const_cast<char*>("--gtest_filter=ProgramFolderTest.DeepChild"),
+                               nullptr};
+    ::fexecve(program, arguments, environ);
+    ::_exit(102);
+  }
+  ::close(program);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy's own checks failed (101, 102: it did not start)";
+  EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
+  EXPECT_NE(::faccessat(deep.Deepest(), "tunelark.dat", F_OK, 0), 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/SystemFiles.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 namespace {
 
 bool IsFolderMode(unsigned mode) { return (mode & S_IFMT) == S_IFDIR; }
+bool IsFileMode(unsigned mode) { return (mode & S_IFMT) == S_IFREG; }
 
 bool IsFolder(const std::string& path) {
   struct stat info {};
@@ -26,9 +30,49 @@ int OpenFlags(TOpenMode mode) {
   return O_RDONLY;
 }
 
+// Opens without waiting: a pipe opened for reading would wait for a writer,
+// and one opened for writing for a reader. Anything but a regular file is
+// closed again at once, before a byte is read or written.
+int OpenRegular(const std::string& path, int flags, mode_t permissions, int& fd) {
+  fd = -1;
+  if (HasNulByte(path)) return EINVAL;
+  // Looking first spares devices the side effects of being opened at all.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !IsFileMode(info.st_mode)) return EACCES;
+  int opened;
+  do opened = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, permissions);
+  while (opened < 0 && errno == EINTR);
+  // ENXIO: a pipe that nobody reads, or a device without its driver.
+  if (opened < 0) return errno == ENXIO ? EACCES : errno;
+  if (::fstat(opened, &info) != 0 || !IsFileMode(info.st_mode)) {
+    ::close(opened);
+    return EACCES;
+  }
+  const int status = ::fcntl(opened, F_GETFL);
+  if (status == -1 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    const int code = errno;
+    ::close(opened);
+    return code;
+  }
+  fd = opened;
+  return 0;
+}
+
+// The folder part of a path of this system, up to and including its last
+// "/"; "\\" and ":" are ordinary characters in Linux names.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Room left in a path for the names of the files the program keeps in its
+// folder, temporary names included.
+constexpr std::size_t NameRoom = 64;
+
 }  // namespace
 
 std::string FileErrorMsg(int code, const std::string& path) {
+  if (HasNulByte(path)) return std::string(InvalidFilenameMsg);
   switch (code) {
     case ENOENT: {
       // The system reports a missing file and a missing folder on the way
@@ -54,32 +98,43 @@ std::string FileErrorMsg(int code, const std::string& path) {
 
 bool FileExists(const std::string& path) {
   struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !IsFolderMode(info.st_mode);
+  return !path.empty() && !HasNulByte(path) && ::stat(path.c_str(), &info) == 0 &&
+         IsFileMode(info.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty() || HasNulByte(a) || HasNulByte(b)) return false;
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string ExecutableFolder() {
-  std::string path(4096, '\0');
+  // The system names the running program in /proc. It cannot name one whose
+  // path is longer than PATH_MAX (the call then fails), and without /proc it
+  // names none: the folder is then unknown, and the working folder is no
+  // stand-in for it.
+  std::string path(PATH_MAX, '\0');
   for (;;) {
-    long long length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) return {};
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return {};
     if (static_cast<std::size_t>(length) < path.size()) {
       path.resize(static_cast<std::size_t>(length));
       break;
     }
     path.resize(path.size() * 2);
   }
-  return std::string(ExtractFilePath(path));
+  std::string folder = FolderOf(path);
+  if (folder.empty() || folder.front() != '/' || HasNulByte(folder)) return {};
+  // A path the system would refuse as too long is no way to the files there.
+  if (folder.size() + NameRoom >= PATH_MAX) return {};
+  return folder;
 }
 
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
   handle = NoFile;
-  int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && IsFolderMode(info.st_mode)) {
-    ::close(fd);
-    return EACCES;
-  }
+  int fd;
+  if (int code = OpenRegular(path, OpenFlags(mode), 0666, fd)) return code;
   handle = fd;
   return 0;
 }
@@ -98,8 +153,73 @@ int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t
   return done < 0 ? errno : 0;
 }
 
+int SysFlush(TFileHandle handle) {
+  return ::fsync(static_cast<int>(handle)) == 0 ? 0 : errno;
+}
+
 int SysClose(TFileHandle handle) {
   return ::close(static_cast<int>(handle)) == 0 ? 0 : errno;
 }
 
-bool IsDiskFull(int code) { return code == ENOSPC; }
+int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath) {
+  handle = NoFile;
+  tempPath.clear();
+  if (HasNulByte(path)) return EINVAL;
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing) {
+    // The old file must be one the program could have rewritten in place.
+    int fd;
+    if (int code = OpenRegular(path, O_WRONLY, 0, fd)) return code;
+    ::close(fd);
+  }
+  const std::string stem = path + "." + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + std::to_string(attempt) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    if (replacing) {
+      // Keep owner and permissions; a change of owner is only up to root,
+      // and a file of one's own needs none.
+      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // not ours to give away: the new file stays the writer's own
+      }
+      if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        // the new file keeps the permissions it was created with
+      }
+    }
+    handle = fd;
+    tempPath = std::move(name);
+    return 0;
+  }
+  return EEXIST;
+}
+
+int SysReplace(const std::string& from, const std::string& to) {
+  if (HasNulByte(from) || HasNulByte(to)) return EINVAL;
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  // The new name is on the disk only once the folder is.
+  const std::string folder = FolderOf(to);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return 0;
+}
+
+int SysRemove(const std::string& path) {
+  if (HasNulByte(path)) return EINVAL;
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+std::string FinalPath(const std::string& path) {
+  if (HasNulByte(path)) return path;
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : path;
+}
+
+bool IsDiskFull(int code) { return code == ENOSPC || code == EDQUOT; }
