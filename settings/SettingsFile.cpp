@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -104,9 +105,19 @@ TSettings Decode(const TRecordBytes& bytes) {
 
 }  // namespace
 
+std::string ChooseSettingsPath(const std::string& programFolder, const std::string& configFolder) {
+  if (programFolder.empty()) return {};
+  const std::string besideProgram = programFolder + std::string(SettingsFileName);
+  // A program unpacked into a folder of one's own keeps its settings beside
+  // it; one installed for the whole system, where its user may not write,
+  // keeps them in the user's configuration folder.
+  if (FileExists(besideProgram) || FolderIsWritable(programFolder) || configFolder.empty())
+    return besideProgram;
+  return configFolder + "tunelark/" + std::string(SettingsFileName);
+}
+
 std::string SettingsPath() {
-  const std::string folder = ExecutableFolder();
-  return folder.empty() ? std::string() : folder + std::string(SettingsFileName);
+  return ChooseSettingsPath(ExecutableFolder(), UserConfigFolder());
 }
 
 bool LoadSettings() { return LoadSettings(SettingsPath()); }
@@ -145,5 +156,7 @@ void SaveSettings(const std::string& sourceText, const std::string& destText,
   Settings.LastDest.Assign(destText);
   if (path.empty()) throw TError(std::string(NoFolderSaveMsg));
   const TRecordBytes bytes = Encode(Settings);
+  // The user's configuration folder for the program is made at the first save.
+  MakeFoldersFor(path);
   WriteRecordFile(path, bytes.data(), bytes.size());
 }

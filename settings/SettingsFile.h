@@ -2,9 +2,14 @@
 
 #include <string>
 
-// "tunelark.dat" in the folder of the running executable; empty when that
-// folder cannot be found.
+// Where "tunelark.dat" is kept: in the folder of the running executable when
+// the file exists there or that folder is writable; otherwise (a system-wide
+// installation) in the user's configuration folder, under "tunelark/". Empty
+// when the program's folder cannot be found.
 std::string SettingsPath();
+// The same choice for a given program folder and configuration folder (empty
+// where the system has none: the file then stays beside the program).
+std::string ChooseSettingsPath(const std::string& programFolder, const std::string& configFolder);
 
 // Reads the settings file into Settings and returns true; without a file
 // (nothing there, or something that is not a regular file), applies the

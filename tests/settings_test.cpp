@@ -264,6 +264,40 @@ TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
             (fs::read_symlink("/proc/self/exe").parent_path() / "tunelark.dat").string());
 }
 
+// A copy of the program in a folder of one's own keeps its file beside it; a
+// system-wide installation, whose folder its user cannot write, keeps it in
+// the user's configuration folder, made at the first save.
+TEST_F(SettingsFileTest, FileStaysBesideTheProgramUnlessThatFolderCannotBeWritten) {
+  const std::string config = dir / "config/";
+  const std::string inConfig = config + "tunelark/tunelark.dat";
+  const std::string programFolder = dir / "program/";
+  fs::create_directory(programFolder);
+  EXPECT_EQ(ChooseSettingsPath(programFolder, config), programFolder + "tunelark.dat");
+
+  TSmallDisk installed(16 * 1024);
+  if (!installed.Mounted()) GTEST_SKIP() << installed.WhyNot();
+  const std::string installedFolder = installed / "";
+  WriteBytes(installed / "tunelark.dat", GoldenFile());
+  ASSERT_TRUE(installed.MakeReadOnly());
+  EXPECT_EQ(ChooseSettingsPath(installedFolder, config), installedFolder + "tunelark.dat")
+      << "a file that is there is used";
+  EXPECT_EQ(ChooseSettingsPath(installedFolder, ""), installedFolder + "tunelark.dat")
+      << "no configuration folder on this system";
+
+  TSmallDisk bare(16 * 1024);
+  ASSERT_TRUE(bare.Mounted());
+  ASSERT_TRUE(bare.MakeReadOnly());
+  const std::string chosen = ChooseSettingsPath(bare / "", config);
+  EXPECT_EQ(chosen, inConfig);
+  EXPECT_FALSE(LoadSettings(chosen));
+  SaveSettings("a.m3u", "a.htm", chosen);
+  EXPECT_EQ(fs::file_size(inConfig), 1056u);
+  EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
+      << "a new configuration folder is the user's alone";
+  EXPECT_TRUE(LoadSettings(chosen));
+  EXPECT_EQ(Settings.LastSource.Str(), "a.m3u");
+}
+
 TEST(SettingsRecordTest, TagForGivesNoMarkupAnElementOrAnEmptyName) {
   struct TCase {
     const char* name;
