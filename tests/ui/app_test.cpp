@@ -16,11 +16,10 @@
 #include "Controls.h"
 #include "FakeServices.h"
 #include "TestFiles.h"
-#include "app/StartUp.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/M3ucode.h"
+#include "ui/common/CommandLine.h"
 
 namespace {
 
@@ -202,43 +201,6 @@ TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
     EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
     EXPECT_FALSE(fs::exists(dir / "list.HTM"));
     ExpectSettingsUntouched();
-  }
-}
-
-// What each form puts into the window, run in this process.
-class CommandLineFieldsTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    Settings = {};
-  }
-
-  TTempDir dir;
-  TFakeServices services;
-};
-
-TEST_F(CommandLineFieldsTest, PathFillsTheSourceField) {
-  const QString list = QString::fromStdString(dir / "list.m3u");
-  struct {
-    const char* name;
-    QStringList arguments;
-    TFlag sameName;
-    QString source, dest;
-  } const cases[] = {
-      {"path", {list}, 0, list, ""},
-      {"path with the same-name rule", {list}, 1, list, QString::fromStdString(dir / "list.HTM")},
-      {"path and auto in capitals", {list, "AUTO"}, 0, list, ""},
-      {"a path that names no file", {QString::fromStdString(dir / "none.m3u")}, 0, "", ""},
-      {"auto alone", {"auto"}, 0, "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TForm1 form(services, dir / "none.dat");
-    Settings.SameName = c.sameName;
-    EXPECT_EQ(RunCommandLine(form, services, c.arguments), std::nullopt);
-    EXPECT_EQ(Control<QLineEdit>(form, "SourceEdit").text(), c.source);
-    EXPECT_EQ(Control<QLineEdit>(form, "DestEdit").text(), c.dest);
-    EXPECT_THAT(services.Shown, IsEmpty());
   }
 }
 

@@ -21,7 +21,8 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/M3ucode.h"
+#include "ui/common/Layout.h"
+#include "ui/qt/M3ucode.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   EXPECT_THAT(page, StartsWith("<html>\r\n"));
   EXPECT_EQ(Memo(), AsShown(page));
   EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
   const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
   EXPECT_TRUE(form->rect().contains(memo));
 
@@ -92,7 +93,7 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
                                           "message: Conversion successful! 0 files added."));
   EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
   EXPECT_FALSE(Memo().contains("Waterloo"));
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
 }
 
 TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
@@ -151,27 +152,6 @@ TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
   EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
 }
 
-TEST(ErrorBox, AddsAFullStopAfterCharactersAboveIt) {
-  struct {
-    const char* message;
-    const char* text;
-  } const cases[] = {
-      {"File not found", "File not found."},
-      {"I/O error 28", "I/O error 28."},
-      {"Overwrite?", "Overwrite?."},
-      {"Invalid playlist.", "Invalid playlist."},
-      {"Done!", "Done!"},
-      {"(4:05)", "(4:05)"},
-      {"trailing blank ", "trailing blank "},
-      {"", ""},
-      {"caf\xC3\xA9", "caf\xC3\xA9."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(ErrorBoxText(c.message), c.text);
-  }
-}
-
 TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   Open();
   Settings.ExcludeMP3 = 1;
@@ -180,7 +160,7 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   EXPECT_EQ(Memo(),
             "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
   EXPECT_THAT(services.Shown, IsEmpty());
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
   EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
 }
 
@@ -188,7 +168,7 @@ TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   // Long titles, so that a few thousand songs fill the output area.
   const std::string title(200, 't');
   const std::size_t listLine = ("A - " + title + "  (0:01)").size() + 1;
-  const std::size_t songs = TForm1::MemoCapacity / listLine + 10;
+  const std::size_t songs = TForm1::QtMemoCapacity.Chars / listLine + 10;
   std::string playlist = "#EXTM3U\r\n";
   for (std::size_t i = 0; i < songs; ++i)
     playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
@@ -198,7 +178,7 @@ TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
 
   Click(*form, "TextButton");
   const QStringList lines = Memo().split('\n');
-  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::MemoCapacity / listLine);
+  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::QtMemoCapacity.Chars / listLine);
   EXPECT_EQ(lines.last(), "Not enough memory to continue.");
   EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
   EXPECT_THAT(services.Shown, IsEmpty());

@@ -1,0 +1,62 @@
+#include "ui/common/MemoLines.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "conversion/TextList.h"
+#include "ui/common/Boxes.h"
+
+bool TMemoLines::Add(std::string_view line) {
+  if (line.size() > Capacity.LineChars || line.size() + 1 > Capacity.Chars - used)
+    return false;
+  used += line.size() + 1;
+  lines.emplace_back(line);
+  return true;
+}
+
+void TMemoLines::EndWith(std::string_view line) {
+  if (!lines.empty()) {
+    used -= lines.back().size() + 1;
+    lines.pop_back();
+  }
+  // The line is shown even where the area could not count it in.
+  used += line.size() + 1;
+  lines.emplace_back(line);
+}
+
+void TMemoLines::ReplaceWith(std::string_view line) {
+  lines.clear();
+  used = 0;
+  EndWith(line);
+}
+
+std::string TMemoLines::Text(std::string_view lineBreak) const {
+  std::string text;
+  text.reserve(used + lines.size() * lineBreak.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0)
+      text += lineBreak;
+    text += lines[i];
+  }
+  return text;
+}
+
+TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
+  TMemoLines page(capacity);
+  // Each line of the page takes at least as many bytes in the file as it
+  // counts in the area (its CR LF is two bytes, its break in the area one).
+  // A size that cannot be learnt is left to the reading, which raises the
+  // file's error.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::filesystem::path(path), error);
+  const bool fits = (error || size <= capacity.Chars) &&
+                    ReadTextLines(path, [&page](std::string_view line) { return page.Add(line); });
+  if (!fits)
+    page.ReplaceWith(NoRoomForPageMsg);
+  return page;
+}
+
+void ListForMemo(const std::string& path, TMemoLines& lines) {
+  if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }))
+    lines.EndWith(NoRoomForListMsg);
+}
