@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -248,6 +249,8 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
       {"DestButton", "SourceEdit", folder + "/list.m3u", folder, "DestEdit"},
   };
   Open();
+  // A file dialog keeps history in Qt's settings: none exists before the user browses.
+  EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     services.FileDialogFolders.clear();
@@ -283,6 +286,17 @@ TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
   EXPECT_EQ(Settings.LastDest.Str(), "new.html");
   EXPECT_EQ(Settings.SameName, 1);
   EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+// Stored paths whose bytes are not UTF-8 go through the fields unchanged.
+TEST_F(FormTest, StoredPathsKeepTheirBytes) {
+  ApplyDefaults();
+  SaveSettings("caf\xE9/list.m3u", "caf\xE9.html", dir / "tunelark.dat");
+  const std::string stored = ReadBytes(dir / "tunelark.dat");
+  Open();
+  EXPECT_EQ(form->SourceText(), "caf\xE9/list.m3u");
+  form->close();
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), stored);
 }
 
 TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
