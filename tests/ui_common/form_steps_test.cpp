@@ -113,13 +113,11 @@ TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
     const char* name;
     std::vector<std::string> titles;
     std::vector<std::string> list;  // what Text List shows
-    bool pageShown;
   } const cases[] = {
-      {"everything fits", {"x", "y"}, {"A - x  (0:01)", "A - y  (0:01)"}, true},
+      {"everything fits", {"x", "y"}, {"A - x  (0:01)", "A - y  (0:01)"}},
       {"one line too long for the area",
        {"x", longTitle, "y"},
-       {"Not enough memory to continue."},
-       false},
+       {"Not enough memory to continue."}},
       {"too many lines for the area",
        std::vector<std::string>(40, "z"),
        [] {
@@ -127,8 +125,7 @@ TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
          std::vector<std::string> lines(7, "A - z  (0:01)");
          lines.push_back("Not enough memory to continue.");
          return lines;
-       }(),
-       false},
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,16 +136,11 @@ TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
     EXPECT_EQ(small.Memo, c.list);
     EXPECT_TRUE(small.ResultShown);
 
-    // The page takes far more room than its list, whatever its lines.
+    // The page, its credit line alone beyond 120 characters, never fits.
     small.Dest = dir / "songs.html";
     boxes.WarningAnswers = {true};
-    Settings.Fullpage = 0;
     EXPECT_TRUE(small.CreateButtonClick());
-    const auto page = LinesOf(ReadBytes(dir / "songs.html"));
-    EXPECT_EQ(*small.Memo, c.pageShown && ReadBytes(dir / "songs.html").size() <= 120
-                               ? page
-                               : std::vector<std::string>{"Not enough memory to display HTML."});
-    Settings.Fullpage = 1;
+    EXPECT_THAT(*small.Memo, ElementsAre("Not enough memory to display HTML."));
   }
 }
 
@@ -163,6 +155,11 @@ TEST_F(FormStepsTest, APageIsMeasuredBeforeItIsRead) {
   EXPECT_THAT(PageForMemo(dir / "page.html", {100, 3}).Lines(),
               ElementsAre("Not enough memory to display HTML."));
   EXPECT_THROW(PageForMemo(dir / "none.html", {100, 100}), TError);
+#ifndef _WIN32
+  // A device has no size to go by: it is not read, which would never end.
+  EXPECT_THAT(PageForMemo("/dev/zero", {100, 100}).Lines(),
+              ElementsAre("Not enough memory to display HTML."));
+#endif
 }
 
 TEST_F(FormStepsTest, SameNameRuleAndTheStoredPaths) {
@@ -271,8 +268,9 @@ TEST_F(FormStepsTest, CommandLineForms) {
     EXPECT_EQ(RunCommandLine(window, boxes, c.arguments), c.ending);
     EXPECT_EQ(window.Source, c.source);
     EXPECT_EQ(window.Dest, c.dest);
-    if (c.page)
+    if (c.page) {
       EXPECT_TRUE(fs::exists(dir / c.page));
+    }
     fs::remove(dir / "list.HTM");
   }
 }

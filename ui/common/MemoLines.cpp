@@ -1,13 +1,16 @@
 #include "ui/common/MemoLines.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
+#include <optional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "conversion/TextList.h"
 #include "ui/common/Boxes.h"
 
 bool TMemoLines::Add(std::string_view line) {
-  if (line.size() > Capacity.LineChars || line.size() + 1 > Capacity.Chars - used)
+  if (line.size() > Capacity.LineChars || used + line.size() + 1 > Capacity.Chars)
     return false;
   used += line.size() + 1;
   lines.emplace_back(line);
@@ -41,15 +44,36 @@ std::string TMemoLines::Text(std::string_view lineBreak) const {
   return text;
 }
 
+namespace {
+
+// The size of the file at path, nothing when it cannot be learnt; anything
+// but a regular file (a device, a pipe) has no end to count on and is taken
+// as endless. The path is passed to the system as bytes.
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+#ifdef _WIN32
+  struct _stat64 status;
+  if (_stat64(path.c_str(), &status) != 0)
+    return std::nullopt;
+  const bool regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+#else
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  const bool regular = S_ISREG(status.st_mode);
+#endif
+  return regular ? static_cast<std::uint64_t>(status.st_size) : UINT64_MAX;
+}
+
+}  // namespace
+
 TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
   TMemoLines page(capacity);
   // Each line of the page takes at least as many bytes in the file as it
   // counts in the area (its CR LF is two bytes, its break in the area one).
   // A size that cannot be learnt is left to the reading, which raises the
   // file's error.
-  std::error_code error;
-  const auto size = std::filesystem::file_size(std::filesystem::path(path), error);
-  const bool fits = (error || size <= capacity.Chars) &&
+  const auto size = FileSize(path);
+  const bool fits = (!size || *size <= capacity.Chars) &&
                     ReadTextLines(path, [&page](std::string_view line) { return page.Add(line); });
   if (!fits)
     page.ReplaceWith(NoRoomForPageMsg);
