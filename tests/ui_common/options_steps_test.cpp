@@ -113,7 +113,8 @@ TEST_F(OptionsStepsTest, OkStoresTheControlsAndCancelNothing) {
   EXPECT_EQ(Settings.PageTitle.Str(), std::string(255, 't'));
 }
 
-// Every control of both windows has a row; names, ids and tab places are unique.
+// Every control of both windows has one row; names, ids and tab places are
+// unique, and the tab places run from 1 without a gap.
 TEST(Layout, EveryControlHasOneRow) {
   auto check = [](const auto& table, std::size_t expected) {
     std::set<std::string_view> names;
@@ -123,8 +124,14 @@ TEST(Layout, EveryControlHasOneRow) {
       ids.insert(static_cast<int>(spec.Id));
       if (spec.TabOrder)
         tabs.insert(spec.TabOrder);
-      if (spec.Parent != decltype(spec.Parent)::None)
-        EXPECT_EQ(&SpecOf(spec.Parent), &SpecOf(spec.Parent)) << spec.Name;
+      // A control inside another lies inside it, and that one holds controls.
+      if (spec.Parent != decltype(spec.Parent)::None) {
+        const auto& holder = SpecOf(spec.Parent);
+        EXPECT_TRUE(holder.Kind == TControlKind::GroupBox || holder.Kind == TControlKind::Panel)
+            << spec.Name;
+        EXPECT_LE(spec.X + spec.W, holder.W) << spec.Name;
+        EXPECT_LE(spec.Y + spec.H, holder.H) << spec.Name;
+      }
     }
     EXPECT_EQ(names.size(), expected);
     EXPECT_EQ(ids.size(), expected);
