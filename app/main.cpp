@@ -1,23 +1,28 @@
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QMetaObject>
 
-#include "app/StartUp.h"
 #include "settings/SettingsFile.h"
-#include "ui/M3ucode.h"
-#include "ui/Services.h"
+#include "ui/common/CommandLine.h"
+#include "ui/qt/M3ucode.h"
+#include "ui/qt/Services.h"
 
 int main(int argc, char* argv[]) {
   ChoosePlatform();
   QApplication app(argc, argv);
   QApplication::setApplicationName(ToQt(ApplicationTitle));
+  // The arguments as the system passed them, Qt's own options taken out: a
+  // path is bytes, whatever the encoding of its name.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   TQtServices services;
   TForm1 form(services, SettingsPath());
-  std::optional<int> ending = RunCommandLine(form, services, QApplication::arguments().mid(1));
+  std::optional<int> ending = RunCommandLine(form, services, arguments);
   // Without a screen nobody could use the window: end rather than wait forever.
   if (!ending && NobodyToAsk()) {
-    services.ShowMessage("No screen to show the window on.");
+    services.ShowMessage(std::string(NoScreenMsg));
     ending = ExitWindowUnseen;
   }
   form.show();

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QFileDialog>
 
-#include "ui/Services.h"
+#include "ui/qt/Services.h"
 
 // Answers the windows' dialogs from a script and writes down, in order, every
 // box they showed: "error: ...", "warning: ...", "message: ...", "error box: ...".

@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
-#include <QLineEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "Controls.h"
-#include "FakeServices.h"
 #include "TestFiles.h"
-#include "app/StartUp.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/M3ucode.h"
+#include "ui/common/CommandLine.h"
 
 namespace {
 
@@ -76,28 +75,74 @@ protected:
     std::string errors;
   };
 
-  // Runs the program and waits for it to end.
-  TRun Run(const QStringList& arguments) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-      environment.remove(name);
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QString::fromStdString(dir.path.string()));
-    program.setStandardInputFile(QProcess::nullDevice());
-    program.start(QString::fromStdString(dir / "tunelark"), arguments);
-    EXPECT_TRUE(program.waitForStarted());
-    const bool ended = program.waitForFinished(30000);
-    if (!ended) {
-      program.kill();
-      program.waitForFinished();
+  // Runs the program with these arguments, passed as bytes, and waits for it
+  // to end. Its home folder is an empty one of its own.
+  TRun Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+      const std::string_view entry(*variable);
+      const std::string_view name = entry.substr(0, entry.find('='));
+      if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+          name != "XDG_RUNTIME_DIR" && name != "HOME" && name != "XDG_CONFIG_HOME")
+        environment.emplace_back(entry);
     }
-    return {ended, program.exitCode(), program.readAllStandardError().toStdString()};
+    fs::create_directories(home);
+    environment.push_back("HOME=" + home.string());
+    std::vector<char*> envp, argv;
+    for (std::string& entry : environment)
+      envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = dir / "tunelark";
+    std::vector<std::string> args = arguments;
+    argv.push_back(program.data());
+    for (std::string& argument : args)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int errors[2];
+    EXPECT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 ||
+          dup2(errors[1], 2) < 0)
+        _exit(126);
+      close(errors[0]);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    close(errors[1]);
+    TRun run{true, -1, ""};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd ready{errors[0], POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        run.ended = false;
+        kill(child, SIGKILL);
+        break;
+      }
+      char buffer[4096];
+      const ssize_t got = read(errors[0], buffer, sizeof buffer);
+      if (got <= 0)
+        break;
+      run.errors.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+      run.status = WEXITSTATUS(status);
+    // Nothing but the page: no configuration of Qt's or anyone's.
+    EXPECT_TRUE(fs::is_empty(home)) << "something was written under the home folder";
+    return run;
   }
 
   static inline const fs::file_time_type StoredTime =
       fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
   TTempDir dir;
+  const fs::path home = dir.path / "home";
   std::string storedSettings;
 };
 
@@ -105,7 +150,9 @@ TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
   const TRun run = Run({"list.m3u", "auto"});
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.status, ExitConverted);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 3 files added.\n"));
+  // Only the program's own line: no notes of Qt's about what a run without a
+  // screen lacks.
+  EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
 
   // The same page as the library writes, from the settings beside the program.
   ApplyDefaults();
@@ -142,6 +189,23 @@ TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
     EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
   }
   EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
+  ExpectSettingsUntouched();
+}
+
+// A name that is not UTF-8 (a Latin-1 "é") names its file all the same, and
+// playlist text reaches the terminal with its control characters escaped.
+TEST_F(CommandLineTest, PathsAreBytesAndMessagesCannotSteerTheTerminal) {
+  WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
+  TRun run = Run({"caf\xE9.m3u", "auto"});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
+  EXPECT_TRUE(fs::exists(dir / "caf\xE9.HTM"));
+
+  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6\x1b]0;owned\x07\x1b[31m,A - B\r\nb.mp3\r\n");
+  run = Run({"bad.m3u", "auto"});
+  EXPECT_EQ(run.status, ExitErrorRaised);
+  EXPECT_EQ(run.errors,
+            "Tunelark: '6\\x1b]0;owned\\x07\\x1b[31m' is not a valid integer value.\n");
   ExpectSettingsUntouched();
 }
 
@@ -188,7 +252,7 @@ TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
 TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
   struct {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
   } const cases[] = {
       {"a path alone", {"list.m3u"}},
       {"auto in capitals", {"list.m3u", "AUTO"}},
@@ -202,43 +266,6 @@ TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
     EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
     EXPECT_FALSE(fs::exists(dir / "list.HTM"));
     ExpectSettingsUntouched();
-  }
-}
-
-// What each form puts into the window, run in this process.
-class CommandLineFieldsTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    Settings = {};
-  }
-
-  TTempDir dir;
-  TFakeServices services;
-};
-
-TEST_F(CommandLineFieldsTest, PathFillsTheSourceField) {
-  const QString list = QString::fromStdString(dir / "list.m3u");
-  struct {
-    const char* name;
-    QStringList arguments;
-    TFlag sameName;
-    QString source, dest;
-  } const cases[] = {
-      {"path", {list}, 0, list, ""},
-      {"path with the same-name rule", {list}, 1, list, QString::fromStdString(dir / "list.HTM")},
-      {"path and auto in capitals", {list, "AUTO"}, 0, list, ""},
-      {"a path that names no file", {QString::fromStdString(dir / "none.m3u")}, 0, "", ""},
-      {"auto alone", {"auto"}, 0, "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TForm1 form(services, dir / "none.dat");
-    Settings.SameName = c.sameName;
-    EXPECT_EQ(RunCommandLine(form, services, c.arguments), std::nullopt);
-    EXPECT_EQ(Control<QLineEdit>(form, "SourceEdit").text(), c.source);
-    EXPECT_EQ(Control<QLineEdit>(form, "DestEdit").text(), c.dest);
-    EXPECT_THAT(services.Shown, IsEmpty());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +22,8 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/M3ucode.h"
+#include "ui/common/Layout.h"
+#include "ui/qt/M3ucode.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   EXPECT_THAT(page, StartsWith("<html>\r\n"));
   EXPECT_EQ(Memo(), AsShown(page));
   EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
   const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
   EXPECT_TRUE(form->rect().contains(memo));
 
@@ -92,7 +94,7 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
                                           "message: Conversion successful! 0 files added."));
   EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
   EXPECT_FALSE(Memo().contains("Waterloo"));
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
 }
 
 TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
@@ -151,27 +153,6 @@ TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
   EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
 }
 
-TEST(ErrorBox, AddsAFullStopAfterCharactersAboveIt) {
-  struct {
-    const char* message;
-    const char* text;
-  } const cases[] = {
-      {"File not found", "File not found."},
-      {"I/O error 28", "I/O error 28."},
-      {"Overwrite?", "Overwrite?."},
-      {"Invalid playlist.", "Invalid playlist."},
-      {"Done!", "Done!"},
-      {"(4:05)", "(4:05)"},
-      {"trailing blank ", "trailing blank "},
-      {"", ""},
-      {"caf\xC3\xA9", "caf\xC3\xA9."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(ErrorBoxText(c.message), c.text);
-  }
-}
-
 TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   Open();
   Settings.ExcludeMP3 = 1;
@@ -180,7 +161,7 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   EXPECT_EQ(Memo(),
             "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
   EXPECT_THAT(services.Shown, IsEmpty());
-  EXPECT_EQ(OuterHeight(), TForm1::ResultHeight);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
   EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
 }
 
@@ -188,7 +169,7 @@ TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   // Long titles, so that a few thousand songs fill the output area.
   const std::string title(200, 't');
   const std::size_t listLine = ("A - " + title + "  (0:01)").size() + 1;
-  const std::size_t songs = TForm1::MemoCapacity / listLine + 10;
+  const std::size_t songs = TForm1::QtMemoCapacity.Chars / listLine + 10;
   std::string playlist = "#EXTM3U\r\n";
   for (std::size_t i = 0; i < songs; ++i)
     playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
@@ -198,7 +179,7 @@ TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
 
   Click(*form, "TextButton");
   const QStringList lines = Memo().split('\n');
-  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::MemoCapacity / listLine);
+  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::QtMemoCapacity.Chars / listLine);
   EXPECT_EQ(lines.last(), "Not enough memory to continue.");
   EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
   EXPECT_THAT(services.Shown, IsEmpty());
@@ -268,6 +249,8 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
       {"DestButton", "SourceEdit", folder + "/list.m3u", folder, "DestEdit"},
   };
   Open();
+  // A file dialog keeps history in Qt's settings: none exists before the user browses.
+  EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     services.FileDialogFolders.clear();
@@ -303,6 +286,17 @@ TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
   EXPECT_EQ(Settings.LastDest.Str(), "new.html");
   EXPECT_EQ(Settings.SameName, 1);
   EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+// Stored paths whose bytes are not UTF-8 go through the fields unchanged.
+TEST_F(FormTest, StoredPathsKeepTheirBytes) {
+  ApplyDefaults();
+  SaveSettings("caf\xE9/list.m3u", "caf\xE9.html", dir / "tunelark.dat");
+  const std::string stored = ReadBytes(dir / "tunelark.dat");
+  Open();
+  EXPECT_EQ(form->SourceText(), "caf\xE9/list.m3u");
+  form->close();
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), stored);
 }
 
 TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {

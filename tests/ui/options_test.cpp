@@ -12,7 +12,7 @@
 #include "Controls.h"
 #include "FakeServices.h"
 #include "settings/Settings.h"
-#include "ui/M3uopts.h"
+#include "ui/qt/M3uopts.h"
 
 namespace {
 

@@ -1,34 +1,22 @@
-#include "app/StartUp.h"
-
-#include <string>
-
-#include <QtGlobal>
+#include "ui/common/CommandLine.h"
 
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "ui/M3ucode.h"
-#include "ui/Services.h"
+#include "ui/common/Boxes.h"
+#include "ui/common/FormSteps.h"
 
-void ChoosePlatform() {
-#if defined(Q_OS_LINUX)
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-}
-
-std::optional<int> RunCommandLine(TForm1& form, TServices& services,
-                                  const QStringList& arguments) {
-  const std::string first = arguments.isEmpty() ? std::string() : ToStd(arguments[0]);
+std::optional<int> RunCommandLine(TFormSteps& form, TBoxes& boxes,
+                                  const std::vector<std::string>& arguments) {
+  const std::string first = arguments.empty() ? std::string() : arguments[0];
   if (FileExists(first)) {
     form.SetSourceText(first);
-    if (arguments.size() > 1 && arguments[1] == QLatin1String("auto")) {
+    if (arguments.size() > 1 && arguments[1] == "auto") {
       form.SetDestText(ChangeFileExt(first, ".HTM"));
       bool converted = false;
       // Reloading puts the stored paths back, so that the file would be saved
       // unchanged; but ending this way does not save it at all.
-      const bool completed = RunReported(services, [&] {
+      const bool completed = RunReported(boxes, [&] {
         converted = form.CreateButtonClick();
         form.FormCreate();
       });
@@ -38,7 +26,7 @@ std::optional<int> RunCommandLine(TForm1& form, TServices& services,
     }
   }
   if (first == "runlast") {
-    if (!RunReported(services, [&] { form.CreateButtonClick(); }))
+    if (!RunReported(boxes, [&] { form.CreateButtonClick(); }))
       return ExitErrorRaised;
     // One song or none is not worth ending for: the user may want to look.
     if (AddedCount > 1)

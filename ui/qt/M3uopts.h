@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include <QDialog>
 
-#include "settings/Settings.h"
+#include "ui/common/OptionsSteps.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,9 +16,10 @@ class QPushButton;
 class QWidget;
 class TServices;
 
-// The options dialog: every option of Settings but the two stored paths.
-// Created once and reused; each opening fills it from Settings anew.
-class TOptionsDlg : public QDialog {
+// The options dialog on Qt widgets: every option of Settings but the two
+// stored paths. Created once and reused; each opening fills it from Settings
+// anew. What it does is TOptionsSteps's; this class holds the controls.
+class TOptionsDlg : public QDialog, private TOptionsView {
   Q_OBJECT
 
 public:
@@ -27,17 +30,21 @@ public:
   bool Execute();
 
 private:
-  static const auto& FlagBoxes();
-  static const auto& FormatLists();
-  void FillControls(const TSettings& settings);
-  void StoreControls(TSettings& settings) const;
+  template <typename TControl>
+  TControl* ControlOf(TOptionsId id) const;
 
-  void OptStyleClick(bool checked);
-  void OptUseListClick(bool checked);
-  void OptUseTableClick(bool checked);
-  void OptFullpageClick(bool checked);
+  bool Checked(TOptionsId box) const override;
+  void PutChecked(TOptionsId box, bool checked) override;
+  int Index(TOptionsId list) const override;
+  void PutIndex(TOptionsId list, int index) override;
+  std::string Text(TOptionsId edit) const override;
+  void PutText(TOptionsId edit, const std::string& text) override;
+  void PutEnabled(TOptionsId control, bool enabled) override;
+  void PutVisible(TOptionsId control, bool visible) override;
+  bool ShowModal() override;
 
   TServices& Services;
+  TOptionsSteps Steps{*this};
 
   QPushButton* OKBtn;
   QPushButton* CancelBtn;

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeForm.h"
+#include "TestFiles.h"
+#include "conversion/PageWriter.h"
+#include "platform/Files.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
+#include "ui/common/MemoLines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
+const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
+const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
+
+// The page's lines as the output area holds them: split at LF, CRs dropped.
+std::vector<std::string> LinesOf(std::string page) {
+  std::erase(page, '\r');
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(page.substr(start, end - start));
+  lines.push_back(page.substr(start));
+  return lines;
+}
+
+std::string Playlist(const std::vector<std::string>& titles) {
+  std::string playlist = "#EXTM3U\r\n";
+  for (const std::string& title : titles)
+    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
+  return playlist;
+}
+
+class FormStepsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ApplyDefaults();
+    AddedCount = 0;
+    WriteBytes(dir / "list.m3u", ThreeSongs);
+  }
+
+  TTempDir dir;
+  TFakeBoxes boxes;
+  TFakeForm form{boxes, dir / "tunelark.dat"};
+};
+
+TEST_F(FormStepsTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
+  form.Source = dir / "list.m3u";
+  form.Dest = dir / "list.html";
+  EXPECT_TRUE(form.CreateButtonClick());
+  ASSERT_TRUE(form.Memo);
+  EXPECT_EQ(*form.Memo, LinesOf(ReadBytes(dir / "list.html")));
+  EXPECT_EQ(form.Memo->front(), "<html>");
+  EXPECT_TRUE(form.ResultShown);
+  EXPECT_THAT(boxes.Shown, ElementsAre(ConvertedThree));
+}
+
+TEST_F(FormStepsTest, ARefusedOrFailedCommandLeavesTheOutputArea) {
+  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n");
+  form.Source = dir / "list.m3u";
+  form.Dest = dir / "list.txt";
+  EXPECT_FALSE(form.CreateButtonClick());
+  EXPECT_EQ(form.Focus, "dest");
+
+  form.Source = dir / "bad.m3u";
+  form.Dest = dir / "bad.html";
+  EXPECT_THROW(form.CreateButtonClick(), TError);
+  form.Dest = "";
+  EXPECT_THROW(form.TextButtonClick(), TError);
+  // The lines listed before the error stay; the page's never came.
+  EXPECT_EQ(form.Memo, std::vector<std::string>{"A - B  (1:01)"});
+  EXPECT_FALSE(form.ResultShown);
+  EXPECT_THAT(boxes.Shown,
+              ElementsAre("error: Destination filename must be in *.htm or *.html format."));
+}
+
+// The output area takes Chars characters (a break counts one) and no line
+// longer than LineChars; beyond either, its last line gives way to the line
+// that says so.
+TEST(MemoLines, CapacityOfTheWholeAndOfOneLine) {
+  TMemoLines lines({10, 4});
+  EXPECT_TRUE(lines.Add("abcd"));    // 5 of 10
+  EXPECT_FALSE(lines.Add("abcde"));  // one line too long, though the whole would fit
+  EXPECT_TRUE(lines.Add("abc"));     // 9 of 10
+  EXPECT_TRUE(lines.Add(""));        // 10 of 10
+  EXPECT_FALSE(lines.Add(""));
+  lines.EndWith("full");
+  EXPECT_THAT(lines.Lines(), ElementsAre("abcd", "abc", "full"));
+  EXPECT_EQ(lines.Text(), "abcd\nabc\nfull");
+  EXPECT_EQ(lines.Text("\r\n"), "abcd\r\nabc\r\nfull");
+  lines.ReplaceWith("only");
+  EXPECT_THAT(lines.Lines(), ElementsAre("only"));
+
+  TMemoLines empty({10, 4});
+  empty.EndWith("full");
+  EXPECT_THAT(empty.Lines(), ElementsAre("full"));
+}
+
+TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
+  const std::string longTitle(100, 't');
+  struct {
+    const char* name;
+    std::vector<std::string> titles;
+    std::vector<std::string> list;  // what Text List shows
+  } const cases[] = {
+      {"everything fits", {"x", "y"}, {"A - x  (0:01)", "A - y  (0:01)"}},
+      {"one line too long for the area",
+       {"x", longTitle, "y"},
+       {"Not enough memory to continue."}},
+      {"too many lines for the area",
+       std::vector<std::string>(40, "z"),
+       [] {
+         // 14 characters and a break each: 8 lines of 120, the last replaced.
+         std::vector<std::string> lines(7, "A - z  (0:01)");
+         lines.push_back("Not enough memory to continue.");
+         return lines;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeForm small(boxes, dir / "none.dat", {120, 80});
+    WriteBytes(dir / "songs.m3u", Playlist(c.titles));
+    small.Source = dir / "songs.m3u";
+    small.TextButtonClick();
+    EXPECT_EQ(small.Memo, c.list);
+    EXPECT_TRUE(small.ResultShown);
+
+    // The page, its credit line alone beyond 120 characters, never fits.
+    small.Dest = dir / "songs.html";
+    boxes.WarningAnswers = {true};
+    EXPECT_TRUE(small.CreateButtonClick());
+    EXPECT_THAT(*small.Memo, ElementsAre("Not enough memory to display HTML."));
+  }
+}
+
+// Whether a page fits is decided from its size before anything is read: a
+// page that cannot fit is not read at all.
+TEST_F(FormStepsTest, APageIsMeasuredBeforeItIsRead) {
+  WriteBytes(dir / "page.html", "<p>\r\nsong\r\n");
+  EXPECT_THAT(PageForMemo(dir / "page.html", {11, 11}).Lines(), ElementsAre("<p>", "song"));
+  EXPECT_THAT(PageForMemo(dir / "page.html", {10, 10}).Lines(),
+              ElementsAre("Not enough memory to display HTML."));
+  // A page with one line too long for the area, though small enough in all.
+  EXPECT_THAT(PageForMemo(dir / "page.html", {100, 3}).Lines(),
+              ElementsAre("Not enough memory to display HTML."));
+  EXPECT_THROW(PageForMemo(dir / "none.html", {100, 100}), TError);
+#ifndef _WIN32
+  // A device has no size to go by: it is not read, which would never end.
+  EXPECT_THAT(PageForMemo("/dev/zero", {100, 100}).Lines(),
+              ElementsAre("Not enough memory to display HTML."));
+#endif
+}
+
+TEST_F(FormStepsTest, SameNameRuleAndTheStoredPaths) {
+  form.Source = "a.m3u";
+  form.Dest = "kept.html";
+  form.SetSourceText("b.m3u");
+  EXPECT_EQ(form.Dest, "kept.html");
+
+  Settings.SameName = 1;
+  for (const auto& [source, dest] : std::vector<std::pair<std::string, std::string>>{
+           {"d", "d.HTM"}, {"d/", "d/.HTM"}, {"d/a.m3u", "d/a.HTM"}, {"x.y/z", "x.y/z.HTM"}}) {
+    form.SetSourceText(source);
+    EXPECT_EQ(form.Dest, dest);
+  }
+
+  // The stored destination wins over the one the same-name rule derived.
+  SaveSettings("music/list.m3u", "elsewhere.html", dir / "tunelark.dat");
+  form.FormCreate();
+  EXPECT_EQ(form.Source, "music/list.m3u");
+  EXPECT_EQ(form.Dest, "elsewhere.html");
+  EXPECT_TRUE(form.DestEnabled);
+
+  form.Source = "new.m3u";
+  form.Dest = "new.html";
+  form.FormClose();
+  ASSERT_TRUE(LoadSettings(dir / "tunelark.dat"));
+  EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
+  EXPECT_EQ(Settings.LastDest.Str(), "new.html");
+}
+
+TEST_F(FormStepsTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
+  struct {
+    const char* name;
+    bool sameName;
+    bool ok;
+    const char* dest;
+    bool editable;
+  } const steps[] = {
+      {"same name on with OK", true, true, "music/list.HTM", false},
+      {"same name off with OK", false, true, "music/list.HTM", true},
+      {"same name on with Cancel", true, false, "music/list.HTM", true},
+  };
+  form.Source = "music/list.m3u";
+  form.Dest = "page.html";
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    form.OptionsScript = [&] {
+      if (s.ok)
+        Settings.SameName = s.sameName;
+      return s.ok;
+    };
+    form.OptionsButtonClick();
+    EXPECT_EQ(form.Dest, s.dest);
+    EXPECT_EQ(form.DestEnabled, s.editable);
+  }
+}
+
+TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
+  form.Source = "C:\\music\\list.m3u";
+  form.Dest = "pages/x.html";
+  form.FileChoice = std::nullopt;
+  form.SourceButtonClick();
+  form.DestButtonClick();
+  EXPECT_EQ(form.Source, "C:\\music\\list.m3u");
+  EXPECT_EQ(form.Dest, "pages/x.html");
+  form.FileChoice = "/chosen/file";
+  form.SourceButtonClick();
+  EXPECT_EQ(form.Source, "/chosen/file");
+  form.Dest = "page.html";
+  form.DestButtonClick();
+  EXPECT_EQ(form.Dest, "/chosen/file");
+  EXPECT_THAT(form.BrowseFolders,
+              ElementsAre("pages/", "C:\\music\\", "pages/", "/chosen/"));
+}
+
+// What each command-line form puts into the window and how it ends.
+TEST_F(FormStepsTest, CommandLineForms) {
+  const std::string list = dir / "list.m3u";
+  WriteBytes(dir / "one.m3u", Playlist({"x"}));
+  WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
+  struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    TFlag sameName;
+    std::string source, dest;
+    std::optional<int> ending;
+    const char* page;  // written beside the playlist
+  } const cases[] = {
+      {"path", {list}, 0, list, "", std::nullopt, nullptr},
+      {"path with the same-name rule", {list}, 1, list, dir / "list.HTM", std::nullopt, nullptr},
+      {"path and auto in capitals", {list, "AUTO"}, 0, list, "", std::nullopt, nullptr},
+      {"a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
+      {"auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
+      {"path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
+      {"a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
+       dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
+      {"runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
+       "one.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSettings(dir / "one.m3u", dir / "one.html", dir / "run.dat");
+    TFakeForm window(boxes, c.arguments[0] == "runlast" ? dir / "run.dat" : dir / "none.dat");
+    window.FormCreate();
+    Settings.SameName = c.sameName;
+    EXPECT_EQ(RunCommandLine(window, boxes, c.arguments), c.ending);
+    EXPECT_EQ(window.Source, c.source);
+    EXPECT_EQ(window.Dest, c.dest);
+    if (c.page) {
+      EXPECT_TRUE(fs::exists(dir / c.page));
+    }
+    fs::remove(dir / "list.HTM");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "ui/common/Layout.h"
+#include "ui/common/OptionsSteps.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The dialog's controls as plain values; writes down each state the program
+// puts, so a test sees which rules ran.
+class TFakeOptionsView : public TOptionsView {
+public:
+  std::map<TOptionsId, bool> Boxes;
+  std::map<TOptionsId, int> Indexes;
+  std::map<TOptionsId, std::string> Texts;
+  std::map<TOptionsId, bool> Enabled;
+  std::map<TOptionsId, bool> Visible;
+  std::vector<std::string> Puts;
+  std::function<bool()> User;  // what the user does while it is shown; OK or Cancel
+
+  bool Checked(TOptionsId box) const override { return Boxes.count(box) && Boxes.at(box); }
+  void PutChecked(TOptionsId box, bool checked) override {
+    Boxes[box] = checked;
+    Puts.push_back(std::string(SpecOf(box).Name) + (checked ? " on" : " off"));
+  }
+  int Index(TOptionsId list) const override { return Indexes.at(list); }
+  void PutIndex(TOptionsId list, int index) override { Indexes[list] = index; }
+  std::string Text(TOptionsId edit) const override { return Texts.at(edit); }
+  void PutText(TOptionsId edit, const std::string& text) override { Texts[edit] = text; }
+  void PutEnabled(TOptionsId control, bool enabled) override { Enabled[control] = enabled; }
+  void PutVisible(TOptionsId control, bool visible) override { Visible[control] = visible; }
+  bool ShowModal() override { return User && User(); }
+};
+
+class OptionsStepsTest : public ::testing::Test {
+protected:
+  void SetUp() override { ApplyDefaults(); }
+  // The user's click: the box toggles, then its handler runs.
+  void Click(TOptionsId box) {
+    view.Boxes[box] = !view.Checked(box);
+    steps.CheckBoxClick(box);
+  }
+
+  TFakeOptionsView view;
+  TOptionsSteps steps{view};
+};
+
+TEST_F(OptionsStepsTest, OpeningSetsTheBoxesInOrderAndRunsTheRulesOnChangesOnly) {
+  Settings.UseList = 1;
+  Settings.UseTable = 1;
+  Settings.TitleFormat = 5;  // beyond the five field tags
+  Settings.LengthFormat = -3;
+  steps.FillControls(Settings);
+  // The table, set after the list, unchecks it; unchanged boxes are not set.
+  EXPECT_THAT(view.Puts, ElementsAre("OptLength on", "OptFullpage on", "OptUseList on",
+                                     "OptUseTable on", "OptUseList off"));
+  EXPECT_EQ(view.Indexes[TOptionsId::ArtistBox], 2);
+  EXPECT_EQ(view.Indexes[TOptionsId::TitleBox], -1);
+  EXPECT_EQ(view.Indexes[TOptionsId::LengthBox], -1);
+  EXPECT_TRUE(view.Visible[TOptionsId::PagePanel]);
+  // OptStyle stays unchecked, so its rule never ran: the field keeps its state.
+  EXPECT_FALSE(view.Enabled.count(TOptionsId::StyleEdit));
+
+  Click(TOptionsId::OptStyle);
+  EXPECT_TRUE(view.Enabled[TOptionsId::StyleEdit]);
+  Click(TOptionsId::OptStyle);
+  EXPECT_FALSE(view.Enabled[TOptionsId::StyleEdit]);
+  Click(TOptionsId::OptFullpage);
+  EXPECT_FALSE(view.Visible[TOptionsId::PagePanel]);
+  Click(TOptionsId::OptUseList);
+  EXPECT_FALSE(view.Checked(TOptionsId::OptUseTable));
+}
+
+TEST_F(OptionsStepsTest, OkStoresTheControlsAndCancelNothing) {
+  Settings.ExcludeWAV = 7;  // any byte but 0 is on; stored back as 1
+  TSettings before = Settings;
+  view.User = [this] {
+    Click(TOptionsId::OptMP3);
+    view.Texts[TOptionsId::StyleEdit] = "typed.css";  // its link is off: dropped
+    view.Texts[TOptionsId::HTMLTitleEdit] = std::string(300, 't');
+    view.Indexes[TOptionsId::TypeBox] = 4;
+    return false;
+  };
+  EXPECT_FALSE(steps.Execute());
+  EXPECT_EQ(std::memcmp(&Settings, &before, sizeof(TSettings)), 0);
+
+  // The next opening shows the stored state again; OK unchanged stores it.
+  view.User = [] { return true; };
+  EXPECT_TRUE(steps.Execute());
+  EXPECT_EQ(Settings.ExcludeWAV, 1);
+  EXPECT_EQ(Settings.ExcludeMP3, 0);
+  EXPECT_EQ(Settings.PageTitle.Str(), "");
+  EXPECT_EQ(Settings.TypeFormat, 2);
+
+  view.User = [this] {
+    Click(TOptionsId::OptStyle);
+    view.Texts[TOptionsId::StyleEdit] = "site.css";
+    view.Texts[TOptionsId::HTMLTitleEdit] = std::string(300, 't');
+    return true;
+  };
+  EXPECT_TRUE(steps.Execute());
+  EXPECT_EQ(Settings.StyleSheet.Str(), "site.css");
+  EXPECT_EQ(Settings.PageTitle.Str(), std::string(255, 't'));
+}
+
+// Every control of both windows has one row; names, ids and tab places are
+// unique, and the tab places run from 1 without a gap.
+TEST(Layout, EveryControlHasOneRow) {
+  auto check = [](const auto& table, std::size_t expected) {
+    std::set<std::string_view> names;
+    std::set<int> ids, tabs;
+    for (const auto& spec : table) {
+      names.insert(spec.Name);
+      ids.insert(static_cast<int>(spec.Id));
+      if (spec.TabOrder)
+        tabs.insert(spec.TabOrder);
+      // A control inside another lies inside it, and that one holds controls.
+      if (spec.Parent != decltype(spec.Parent)::None) {
+        const auto& holder = SpecOf(spec.Parent);
+        EXPECT_TRUE(holder.Kind == TControlKind::GroupBox || holder.Kind == TControlKind::Panel)
+            << spec.Name;
+        EXPECT_LE(spec.X + spec.W, holder.W) << spec.Name;
+        EXPECT_LE(spec.Y + spec.H, holder.H) << spec.Name;
+      }
+    }
+    EXPECT_EQ(names.size(), expected);
+    EXPECT_EQ(ids.size(), expected);
+    EXPECT_EQ(tabs.size(), tabs.empty() ? 0 : static_cast<std::size_t>(*tabs.rbegin()));
+  };
+  check(MainControls, 11);
+  check(OptionsControls, 32);
+  EXPECT_EQ(SpecOf(TMainId::Memo1).Y, 224);
+  EXPECT_EQ(SpecOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
+}
+
+}  // namespace

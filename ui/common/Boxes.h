@@ -1,0 +1,58 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Names the program in its message boxes and error boxes.
+inline constexpr std::string_view ApplicationTitle = "Tunelark";
+
+// The program's own lines.
+inline constexpr std::string_view NoRoomForPageMsg = "Not enough memory to display HTML.";
+inline constexpr std::string_view NoRoomForListMsg = "Not enough memory to continue.";
+inline constexpr std::string_view NoScreenMsg = "No screen to show the window on.";
+std::string ConversionSuccessMsg(long long addedCount);
+
+// The message boxes of the platform, text only. Everything that waits for
+// the user goes through a front end's boxes, so that a test can answer.
+class TBoxes {
+public:
+  virtual ~TBoxes() = default;
+  // Caption "Error", error symbol, one "OK" button.
+  virtual void ShowErrorDialog(const std::string& message) = 0;
+  // Caption "Warning", warning symbol, "OK" and "Cancel"; true for OK.
+  virtual bool AskWarning(const std::string& question) = 0;
+  // Captioned with the application title, no symbol, one "OK" button.
+  virtual void ShowMessage(const std::string& message) = 0;
+  // The box that reports a raised error: application title, error symbol,
+  // one "OK" button. The text arrives already finished (ErrorBoxText).
+  virtual void ShowErrorBox(const std::string& text) = 0;
+};
+
+// The message with a full stop added when its last character's code is
+// higher than that of the full stop (after a letter or a digit, not after
+// a blank, ".", "!" or ")").
+std::string ErrorBoxText(std::string message);
+
+// Runs a command. An error it raises ends it and is shown in the error box;
+// returns false then. This is the one place where raised errors are caught.
+template <typename TCommand>
+bool RunReported(TBoxes& boxes, TCommand&& command) {
+  std::string message;
+  try {
+    command();
+    return true;
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  // Shown after the handler has unwound, so every file it had open is closed.
+  boxes.ShowErrorBox(ErrorBoxText(std::move(message)));
+  return false;
+}
+
+// A box's caption and text as one line for a terminal: "caption: text".
+// Control characters (below 32, and 127) are written as \xHH, so that text
+// from a playlist cannot move the cursor, recolour or retitle the terminal.
+std::string TerminalLine(std::string_view caption, std::string_view text,
+                         std::string_view answer = {});

@@ -1,0 +1,86 @@
+#include "ui/common/MemoLines.h"
+
+#include <cstdint>
+#include <optional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "conversion/TextList.h"
+#include "ui/common/Boxes.h"
+
+bool TMemoLines::Add(std::string_view line) {
+  if (line.size() > Capacity.LineChars || used + line.size() + 1 > Capacity.Chars)
+    return false;
+  used += line.size() + 1;
+  lines.emplace_back(line);
+  return true;
+}
+
+void TMemoLines::EndWith(std::string_view line) {
+  if (!lines.empty()) {
+    used -= lines.back().size() + 1;
+    lines.pop_back();
+  }
+  // The line is shown even where the area could not count it in.
+  used += line.size() + 1;
+  lines.emplace_back(line);
+}
+
+void TMemoLines::ReplaceWith(std::string_view line) {
+  lines.clear();
+  used = 0;
+  EndWith(line);
+}
+
+std::string TMemoLines::Text(std::string_view lineBreak) const {
+  std::string text;
+  text.reserve(used + lines.size() * lineBreak.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0)
+      text += lineBreak;
+    text += lines[i];
+  }
+  return text;
+}
+
+namespace {
+
+// The size of the file at path, nothing when it cannot be learnt; anything
+// but a regular file (a device, a pipe) has no end to count on and is taken
+// as endless. The path is passed to the system as bytes.
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+#ifdef _WIN32
+  struct _stat64 status;
+  if (_stat64(path.c_str(), &status) != 0)
+    return std::nullopt;
+  const bool regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+#else
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  const bool regular = S_ISREG(status.st_mode);
+#endif
+  return regular ? static_cast<std::uint64_t>(status.st_size) : UINT64_MAX;
+}
+
+}  // namespace
+
+TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
+  TMemoLines page(capacity);
+  // Each line of the page takes at least as many bytes in the file as it
+  // counts in the area (its CR LF is two bytes, its break in the area one).
+  // A size that cannot be learnt is left to the reading, which raises the
+  // file's error.
+  const auto size = FileSize(path);
+  const bool fits = (!size || *size <= capacity.Chars) &&
+                    ReadTextLines(path, [&page](std::string_view line) { return page.Add(line); });
+  if (!fits)
+    page.ReplaceWith(NoRoomForPageMsg);
+  return page;
+}
+
+void ListForMemo(const std::string& path, TMemoLines& lines) {
+  if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }))
+    lines.EndWith(NoRoomForListMsg);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How much the output area of a front end can take: characters in all (a
+// line break counts as one), and characters in one line. The line limit is
+// what keeps the area responsive: laying out one very long line costs far
+// more than many short ones.
+struct TMemoCapacity {
+  std::size_t Chars;
+  std::size_t LineChars;
+};
+
+// The lines for the output area, gathered within its capacity.
+class TMemoLines {
+public:
+  explicit TMemoLines(TMemoCapacity capacity) : Capacity(capacity) {}
+
+  // Adds a line; false, adding nothing, when the area has no room for it.
+  bool Add(std::string_view line);
+  // The area's last line (if any) gives way to one that says why it stops.
+  void EndWith(std::string_view line);
+  // Only this line, whatever was there.
+  void ReplaceWith(std::string_view line);
+
+  const std::vector<std::string>& Lines() const { return lines; }
+  // The lines joined by breaks.
+  std::string Text(std::string_view lineBreak = "\n") const;
+
+private:
+  TMemoCapacity Capacity;
+  std::vector<std::string> lines;
+  std::size_t used = 0;
+};
+
+// The lines of the written page at path, or the one line saying that they
+// do not fit. Whether the page fits is decided from its size first, so a page
+// that cannot fit is not read at all, and one that may fit is read no further
+// than the capacity. Read errors are raised.
+TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity);
+
+// Lists the playlist at path into the output area's lines, whatever the file
+// types; when the area runs out of room, its last line gives way to the "not
+// enough memory" line and the listing stops. The lines listed before a raised
+// error are passed to show all the same.
+void ListForMemo(const std::string& path, TMemoLines& lines);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "settings/Settings.h"
+#include "ui/common/Layout.h"
+
+// The options dialog's controls as a front end shows them, by control id.
+// Setting a state here fires nothing: the linked-box rules are run by
+// TOptionsSteps, once for every front end.
+class TOptionsView {
+public:
+  virtual ~TOptionsView() = default;
+  virtual bool Checked(TOptionsId box) const = 0;
+  virtual void PutChecked(TOptionsId box, bool checked) = 0;
+  // The selected item of a drop-down list, -1 for none.
+  virtual int Index(TOptionsId list) const = 0;
+  virtual void PutIndex(TOptionsId list, int index) = 0;
+  virtual std::string Text(TOptionsId edit) const = 0;
+  virtual void PutText(TOptionsId edit, const std::string& text) = 0;
+  virtual void PutEnabled(TOptionsId control, bool enabled) = 0;
+  // Shows or hides a control with everything it holds.
+  virtual void PutVisible(TOptionsId control, bool visible) = 0;
+  // Shows the dialog modally; true when it was closed with OK.
+  virtual bool ShowModal() = 0;
+};
+
+// The items of a drop-down list: the tag names of the format it chooses.
+std::span<const std::string_view> ListItems(TOptionsId list);
+
+// What the options dialog does, over a front end's view of its controls.
+class TOptionsSteps {
+public:
+  explicit TOptionsSteps(TOptionsView& view) : View(view) {}
+
+  // Fills the dialog from Settings, shows it modally and, when it is closed
+  // with OK, stores the controls into Settings. True for OK.
+  bool Execute();
+
+  void FillControls(const TSettings& settings);
+  void StoreControls(TSettings& settings) const;
+
+  // A check box's state as the program sets it; its click handler runs when
+  // the state changes, as when the user toggles it.
+  void SetChecked(TOptionsId box, bool checked);
+  // The user toggled box (its new state is in the view): runs its handler.
+  void CheckBoxClick(TOptionsId box);
+
+  void OptStyleClick();
+  void OptUseListClick();
+  void OptUseTableClick();
+  void OptFullpageClick();
+
+private:
+  TOptionsView& View;
+};

@@ -1,0 +1,148 @@
+#include "ui/qt/M3ucode.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/common/Layout.h"
+#include "ui/qt/Controls.h"
+#include "ui/qt/M3uopts.h"
+#include "ui/qt/Services.h"
+
+template <auto Handler>
+void TForm1::RunHandler() {
+  RunReported(Services, [this] { (this->*Handler)(); });
+}
+
+TForm1::TForm1(TServices& services, std::string settingsPath)
+    : TFormSteps(services, std::move(settingsPath), QtMemoCapacity), Services(services) {
+  ApplyWindowSpec(this, MainWindow);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  GroupBox1     = Make<QGroupBox>     (this, TMainId::GroupBox1);
+  SourceEdit    = Make<QLineEdit>     (this, TMainId::SourceEdit);
+  DestEdit      = Make<QLineEdit>     (this, TMainId::DestEdit);
+  SourceButton  = Make<QPushButton>   (this, TMainId::SourceButton);
+  DestButton    = Make<QPushButton>   (this, TMainId::DestButton);
+  Label1        = Make<QLabel>        (this, TMainId::Label1);
+  Label2        = Make<QLabel>        (this, TMainId::Label2);
+  CreateButton  = Make<QPushButton>   (this, TMainId::CreateButton);
+  OptionsButton = Make<QPushButton>   (this, TMainId::OptionsButton);
+  Memo1         = Make<QPlainTextEdit>(this, TMainId::Memo1);
+  TextButton    = Make<QPushButton>   (this, TMainId::TextButton);
+  SetTabOrder(this, MainControls);
+
+  connect(SourceButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::SourceButtonClick>);
+  connect(DestButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::DestButtonClick>);
+  connect(SourceEdit, &QLineEdit::textChanged, this, &TForm1::RunHandler<&TForm1::SourceEditChange>);
+  connect(CreateButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::CreateButtonClick>);
+  connect(OptionsButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::OptionsButtonClick>);
+  connect(TextButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::TextButtonClick>);
+
+  QPalette red = CreateButton->palette();
+  red.setColor(QPalette::ButtonText, Qt::red);
+  CreateButton->setPalette(red);
+  Memo1->setReadOnly(true);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setFocusPolicy(Qt::StrongFocus);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  CenterOnScreen(this);
+  RunHandler<&TForm1::FormCreate>();
+  OptionsDlg = new TOptionsDlg(Services, this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  RunHandler<&TForm1::FormClose>();
+  event->accept();
+}
+
+std::string TForm1::SourceText() const {
+  return ToStd(SourceEdit->text());
+}
+
+std::string TForm1::DestText() const {
+  return ToStd(DestEdit->text());
+}
+
+void TForm1::SetSourceText(const std::string& text) {
+  SourceEdit->setText(ToQt(text));
+}
+
+void TForm1::SetDestText(const std::string& text) {
+  DestEdit->setText(ToQt(text));
+}
+
+void TForm1::FocusSource() {
+  SourceEdit->setFocus();
+}
+
+// A destination disabled by the same-name rule cannot take the focus; it
+// then stays where it was.
+void TForm1::FocusDest() {
+  DestEdit->setFocus();
+}
+
+void TForm1::ShowMemo(const TMemoLines& lines) {
+  Memo1->setPlainText(ToQt(lines.Text()));
+}
+
+// The outer height, frame included, where the window manager tells it.
+void TForm1::ShowResultArea() {
+  const int frame = frameGeometry().height() - geometry().height();
+  setFixedHeight(ResultHeight - frame);
+}
+
+void TForm1::EnableDest(bool enabled) {
+  DestEdit->setEnabled(enabled);
+  DestButton->setEnabled(enabled);
+}
+
+std::optional<std::string> TForm1::ChooseFile(QFileDialog*& dialog, const std::string& folder) {
+  const bool open = &dialog == &ODlg;
+  if (!dialog) {
+    dialog = new QFileDialog(this);
+    dialog->setObjectName(open ? "ODlg" : "SDlg");
+    if (open) {
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(QFileDialog::ExistingFile);
+      dialog->setDefaultSuffix("m3u");
+      dialog->setNameFilter("Winamp playlist (*.m3u)");
+      dialog->selectFile("*.m3u");
+    } else {
+      dialog->setAcceptMode(QFileDialog::AcceptSave);
+      dialog->setFileMode(QFileDialog::AnyFile);
+      dialog->setDefaultSuffix("html");
+      dialog->setNameFilter("HTML files (*.html *.htm)");
+      dialog->selectFile("*.html");
+      // Replacing a page is asked about by the checks, when it is about to happen.
+      dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+  }
+  dialog->setDirectory(folder.empty() ? QDir::currentPath() : ToQt(folder));
+  if (const auto path = Services.ExecFileDialog(*dialog))
+    return ToStd(*path);
+  return std::nullopt;
+}
+
+std::optional<std::string> TForm1::ChooseSource(const std::string& folder) {
+  return ChooseFile(ODlg, folder);
+}
+
+std::optional<std::string> TForm1::ChooseDest(const std::string& folder) {
+  return ChooseFile(SDlg, folder);
+}
+
+bool TForm1::ExecuteOptions() {
+  return OptionsDlg->Execute();
+}

@@ -1,0 +1,122 @@
+#include "ui/qt/M3uopts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "ui/common/Layout.h"
+#include "ui/qt/Controls.h"
+#include "ui/qt/Services.h"
+
+TOptionsDlg::TOptionsDlg(TServices& services, QWidget* parent)
+    : QDialog(parent), Services(services) {
+  ApplyWindowSpec(this, OptionsWindow);
+
+  OKBtn          = Make<QPushButton>(this, TOptionsId::OKBtn);
+  CancelBtn      = Make<QPushButton>(this, TOptionsId::CancelBtn);
+  Bevel1         = Make<QFrame>     (this, TOptionsId::Bevel1);
+  OptSameName    = Make<QCheckBox>  (this, TOptionsId::OptSameName);
+  GroupBox1      = Make<QGroupBox>  (this, TOptionsId::GroupBox1);
+  OptWMA         = Make<QCheckBox>  (this, TOptionsId::OptWMA);
+  OptMPG         = Make<QCheckBox>  (this, TOptionsId::OptMPG);
+  OptMP3         = Make<QCheckBox>  (this, TOptionsId::OptMP3);
+  OptWAV         = Make<QCheckBox>  (this, TOptionsId::OptWAV);
+  OptAllElse     = Make<QCheckBox>  (this, TOptionsId::OptAllElse);
+  OptAVI         = Make<QCheckBox>  (this, TOptionsId::OptAVI);
+  OptType        = Make<QCheckBox>  (this, TOptionsId::OptType);
+  OptLength      = Make<QCheckBox>  (this, TOptionsId::OptLength);
+  OptWMV         = Make<QCheckBox>  (this, TOptionsId::OptWMV);
+  OptFullpage    = Make<QCheckBox>  (this, TOptionsId::OptFullpage);
+  GroupBox2      = Make<QGroupBox>  (this, TOptionsId::GroupBox2);
+  ArtistBox      = Make<QComboBox>  (this, TOptionsId::ArtistBox);
+  ArtistLabel    = Make<QLabel>     (this, TOptionsId::ArtistLabel);
+  TitleLabel     = Make<QLabel>     (this, TOptionsId::TitleLabel);
+  LengthLabel    = Make<QLabel>     (this, TOptionsId::LengthLabel);
+  TypeLabel      = Make<QLabel>     (this, TOptionsId::TypeLabel);
+  TitleBox       = Make<QComboBox>  (this, TOptionsId::TitleBox);
+  LengthBox      = Make<QComboBox>  (this, TOptionsId::LengthBox);
+  TypeBox        = Make<QComboBox>  (this, TOptionsId::TypeBox);
+  OptUseList     = Make<QCheckBox>  (this, TOptionsId::OptUseList);
+  OptOverwrite   = Make<QCheckBox>  (this, TOptionsId::OptOverwrite);
+  OptUseTable    = Make<QCheckBox>  (this, TOptionsId::OptUseTable);
+  PagePanel      = Make<QWidget>    (this, TOptionsId::PagePanel);
+  OptStyle       = Make<QCheckBox>  (this, TOptionsId::OptStyle);
+  StyleEdit      = Make<QLineEdit>  (this, TOptionsId::StyleEdit);
+  HTMLTitleLabel = Make<QLabel>     (this, TOptionsId::HTMLTitleLabel);
+  HTMLTitleEdit  = Make<QLineEdit>  (this, TOptionsId::HTMLTitleEdit);
+  SetTabOrder(this, OptionsControls);
+
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  // clicked, not toggled: only the user's toggles; the program's own go
+  // through Steps.SetChecked, which runs the same handlers.
+  for (const auto& spec : OptionsControls)
+    if (spec.Kind == TControlKind::CheckBox)
+      connect(ControlOf<QCheckBox>(spec.Id), &QCheckBox::clicked, this,
+              [this, id = spec.Id] { Steps.CheckBoxClick(id); });
+
+  OKBtn->setDefault(true);
+  OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Bevel1->lower();
+  for (QComboBox* list : {ArtistBox, TitleBox, LengthBox, TypeBox})
+    list->setEditable(false);
+  for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
+                        TOptionsId::TypeBox})
+    for (std::string_view tag : ListItems(id))
+      ControlOf<QComboBox>(id)->addItem(ToQt(tag));
+
+  OKBtn->setFocus();
+  CenterOnScreen(this);
+}
+
+template <typename TControl>
+TControl* TOptionsDlg::ControlOf(TOptionsId id) const {
+  return findChild<TControl*>(Latin1(SpecOf(id).Name));
+}
+
+bool TOptionsDlg::Execute() {
+  return Steps.Execute();
+}
+
+bool TOptionsDlg::Checked(TOptionsId box) const {
+  return ControlOf<QCheckBox>(box)->isChecked();
+}
+
+void TOptionsDlg::PutChecked(TOptionsId box, bool checked) {
+  ControlOf<QCheckBox>(box)->setChecked(checked);
+}
+
+int TOptionsDlg::Index(TOptionsId list) const {
+  return ControlOf<QComboBox>(list)->currentIndex();
+}
+
+void TOptionsDlg::PutIndex(TOptionsId list, int index) {
+  ControlOf<QComboBox>(list)->setCurrentIndex(index);
+}
+
+std::string TOptionsDlg::Text(TOptionsId edit) const {
+  return ToStd(ControlOf<QLineEdit>(edit)->text());
+}
+
+void TOptionsDlg::PutText(TOptionsId edit, const std::string& text) {
+  ControlOf<QLineEdit>(edit)->setText(ToQt(text));
+}
+
+void TOptionsDlg::PutEnabled(TOptionsId control, bool enabled) {
+  ControlOf<QWidget>(control)->setEnabled(enabled);
+}
+
+void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
+  ControlOf<QWidget>(control)->setVisible(visible);
+}
+
+bool TOptionsDlg::ShowModal() {
+  return Services.ExecDialog(*this);
+}

@@ -1,0 +1,114 @@
+#include "ui/qt/Services.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QtGlobal>
+
+namespace {
+
+bool Headless(const QByteArray& platform) {
+  return platform == "offscreen" || platform == "minimal";
+}
+
+// In a run without a screen, Qt's notes on what the run lacks are no news to
+// the user; the program's own output is its boxes, written apart from these.
+void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::abort();
+  }
+  (void)context;
+}
+
+void WriteBox(std::string_view caption, std::string_view text, std::string_view answer = {}) {
+  const std::string line = TerminalLine(caption, text, answer);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption,
+                                    const std::string& text,
+                                    QMessageBox::StandardButtons buttons) {
+  return static_cast<QMessageBox::StandardButton>(MakeBox(icon, caption, text, buttons)->exec());
+}
+
+}  // namespace
+
+void ChoosePlatform() {
+#if defined(Q_OS_LINUX)
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  if (Headless(qgetenv("QT_QPA_PLATFORM")))
+    qInstallMessageHandler(DropQtNotes);
+}
+
+bool NobodyToAsk() {
+  return Headless(QGuiApplication::platformName().toLatin1());
+}
+
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& caption,
+                                     const std::string& text,
+                                     QMessageBox::StandardButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(icon, caption, QString(), buttons,
+                                           QApplication::activeWindow());
+  // Set before the text: Qt would otherwise guess, and render markup from a playlist.
+  box->setTextFormat(Qt::PlainText);
+  box->setText(ToQt(text));
+  box->setDefaultButton(QMessageBox::Ok);
+  if (buttons & QMessageBox::Cancel)
+    box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+void TQtServices::ShowErrorDialog(const std::string& message) {
+  if (NobodyToAsk())
+    return WriteBox("Error", message);
+  ShowBox(QMessageBox::Critical, "Error", message, QMessageBox::Ok);
+}
+
+bool TQtServices::AskWarning(const std::string& question) {
+  if (NobodyToAsk()) {
+    WriteBox("Warning", question, " Cancel");
+    return false;
+  }
+  return ShowBox(QMessageBox::Warning, "Warning", question,
+                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void TQtServices::ShowMessage(const std::string& message) {
+  if (NobodyToAsk())
+    return WriteBox(ApplicationTitle, message);
+  ShowBox(QMessageBox::NoIcon, ToQt(ApplicationTitle), message, QMessageBox::Ok);
+}
+
+void TQtServices::ShowErrorBox(const std::string& text) {
+  if (NobodyToAsk())
+    return WriteBox(ApplicationTitle, text);
+  ShowBox(QMessageBox::Critical, ToQt(ApplicationTitle), text, QMessageBox::Ok);
+}
+
+bool TQtServices::ExecDialog(QDialog& dialog) {
+  if (NobodyToAsk()) {
+    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
+    return false;
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> TQtServices::ExecFileDialog(QFileDialog& dialog) {
+  if (NobodyToAsk()) {
+    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
+    return std::nullopt;
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QMessageBox>
+#include <QString>
+
+#include "ui/common/Boxes.h"
+#include "ui/qt/Strings.h"
+
+class QDialog;
+class QFileDialog;
+
+// The boxes and dialogs the Qt windows show. Everything that waits for the
+// user goes through here, so that a test can answer in its place.
+class TServices : public TBoxes {
+public:
+  // Shows a modal dialog; true when it was closed with OK.
+  virtual bool ExecDialog(QDialog& dialog) = 0;
+  // Shows a file dialog; the chosen file's full path, nothing when cancelled.
+  virtual std::optional<QString> ExecFileDialog(QFileDialog& dialog) = 0;
+};
+
+// Without a display to show windows on, the program runs on the offscreen
+// platform rather than refusing to start; its boxes then go to the error
+// output, and Qt's own notes about what such a run lacks (a runtime folder,
+// fonts, the platform's features) are not passed on to the user. To be called
+// before the application object is made.
+void ChoosePlatform();
+
+// No screen a user could see (the "offscreen" and "minimal" platforms):
+// nobody could answer a modal box or use a window there.
+bool NobodyToAsk();
+
+// A message box showing text as it is: never read as markup.
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& caption,
+                                     const std::string& text,
+                                     QMessageBox::StandardButtons buttons);
+
+// The services on real Qt dialogs. Where no screen is there for a user to see,
+// boxes are written to the error output instead and answered at once: OK to a
+// message, Cancel to a question and to every other dialog, so that nothing is
+// replaced without consent.
+class TQtServices : public TServices {
+public:
+  void ShowErrorDialog(const std::string& message) override;
+  bool AskWarning(const std::string& question) override;
+  void ShowMessage(const std::string& message) override;
+  void ShowErrorBox(const std::string& text) override;
+  bool ExecDialog(QDialog& dialog) override;
+  std::optional<QString> ExecFileDialog(QFileDialog& dialog) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+// The program's texts are 8-bit strings in the system's encoding (UTF-8 on
+// Linux); these two are the only crossings between them and Qt's strings.
+// A byte that is not part of valid UTF-8 becomes a lone surrogate U+DC80 to
+// U+DCFF and turns back into the same byte, so every byte sequence that names
+// a file survives a trip through the fields: ToStd(ToQt(s)) == s.
+QString ToQt(std::string_view text);
+std::string ToStd(const QString& text);
