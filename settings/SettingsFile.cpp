@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Files.h"
-#include "platform/Folders.h"
+#include "platform/FileSystem.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -1,12 +1,7 @@
 #include "ui/common/MemoLines.h"
 
-#include <cstdint>
-#include <optional>
-
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include "conversion/TextList.h"
+#include "platform/FileSystem.h"
 #include "ui/common/Boxes.h"
 
 bool TMemoLines::Add(std::string_view line) {
@@ -44,27 +39,6 @@ std::string TMemoLines::Text(std::string_view lineBreak) const {
   return text;
 }
 
-namespace {
-
-// The size of the file at path, nothing when it cannot be learnt; anything
-// but a regular file (a device, a pipe) has no end to count on and is taken
-// as endless. The path is passed to the system as bytes.
-std::optional<std::uint64_t> FileSize(const std::string& path) {
-#ifdef _WIN32
-  struct _stat64 status;
-  if (_stat64(path.c_str(), &status) != 0)
-    return std::nullopt;
-  const bool regular = (status.st_mode & _S_IFMT) == _S_IFREG;
-#else
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0)
-    return std::nullopt;
-  const bool regular = S_ISREG(status.st_mode);
-#endif
-  return regular ? static_cast<std::uint64_t>(status.st_size) : UINT64_MAX;
-}
-
-}  // namespace
 
 TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
   TMemoLines page(capacity);

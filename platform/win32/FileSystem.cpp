@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "platform/FileSystem.h"
 
 #include <windows.h>
 
@@ -6,6 +6,14 @@
 
 // On Windows the settings stay beside the program, as they always have: a
 // program copied into a folder of one's own can write there.
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (HasNulByte(path) || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return UINT64_MAX;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
 
 bool FolderIsWritable(const std::string& folder) {
   const DWORD attributes = GetFileAttributesA(folder.c_str());

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+// The size of the file at path in bytes; nothing when the system cannot tell
+// it. Anything but a regular file (a device, a pipe) has no end to count on
+// and is taken as endless (the largest size there is).
+std::optional<std::uint64_t> FileSize(const std::string& path);
 
 // The program may create files in folder.
 bool FolderIsWritable(const std::string& folder);

@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +16,12 @@ std::string AbsoluteVariable(const char* name) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  struct stat status {};
+  if (HasNulByte(path) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : UINT64_MAX;
+}
 
 bool FolderIsWritable(const std::string& folder) {
   return !folder.empty() && !HasNulByte(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
