@@ -1,16 +1,46 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "platform/SystemFiles.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t ReadBufferSize = 1 << 18;
-constexpr std::size_t WriteBufferSize = 1 << 18;
-constexpr char CtrlZ = 26;
+constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
+constexpr char CtrlZ = TTextReader::CtrlZ;
+
+// The first LF, CR or Ctrl-Z from at on, or stop when there is none: the one
+// pass over the text that finds where each line ends.
+const char* FindLineMark(const char* at, const char* stop) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i endMark = _mm_set1_epi8(CtrlZ);
+  for (; stop - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
+                                       _mm_cmpeq_epi8(bytes, endMark));
+    if (int mask = _mm_movemask_epi8(found)) return at + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; at < stop; ++at)
+    if (*at == '\n' || *at == '\r' || *at == CtrlZ) return at;
+  return stop;
+}
+
+bool Holds(const std::vector<char>& block, std::string_view text) {
+  auto first = reinterpret_cast<std::uintptr_t>(block.data());
+  auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  return !block.empty() && at >= first && at < first + block.size();
+}
 
 TFileHandle OpenFile(const std::string& path, TOpenMode mode) {
   TFileHandle handle;
@@ -48,11 +78,17 @@ void TTextReader::Close() noexcept {
   if (handle != NoFile) SysClose(handle);
   handle = NoFile;
   pos = end = 0;
+  last = {};
 }
 
 bool TTextReader::Fill() {
   if (pos < end) return true;
   if (handle == NoFile) return false;
+  // The line handed out last may still be in use: its block is kept aside.
+  if (Holds(buffer, last)) {
+    buffer.swap(held);
+    buffer.resize(ReadBufferSize);
+  }
   std::size_t got;
   if (int code = SysRead(handle, buffer.data(), buffer.size(), got)) RaiseFileError(code, name);
   pos = 0;
@@ -60,11 +96,31 @@ bool TTextReader::Fill() {
   return end > 0;
 }
 
-bool TTextReader::Eof() { return !Fill() || buffer[pos] == CtrlZ; }
+std::string_view TTextReader::ReadLineView() {
+  if (Eof()) return last = {};
+  const char* start = buffer.data() + pos;
+  const char* stop = buffer.data() + end;
+  const char* mark = FindLineMark(start, stop);
+  // Most lines end in LF or CR LF within the block.
+  if (mark < stop) {
+    std::size_t length = static_cast<std::size_t>(mark - start);
+    if (*mark == '\n') {
+      pos += length + 1;
+      return last = {start, length};
+    }
+    if (*mark == '\r' && mark + 1 < stop && mark[1] == '\n') {
+      pos += length + 2;
+      return last = {start, length};
+    }
+  }
+  return last = ReadPieces();
+}
 
-void TTextReader::ReadLine(std::string& line) {
+// A line that is not one piece of the block, put together in a string of
+// its own.
+std::string_view TTextReader::ReadPieces() {
+  std::string& line = pieced[0].data() == last.data() ? pieced[1] : pieced[0];
   line.clear();
-  if (Eof()) return;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
   while (Fill()) {
     const char* start = buffer.data() + pos;
@@ -87,13 +143,8 @@ void TTextReader::ReadLine(std::string& line) {
         piece = cr ? cr + 1 : stop;
       }
     }
-    if (lineFeed) return;
+    if (lineFeed) break;
   }
-}
-
-std::string TTextReader::ReadLine() {
-  std::string line;
-  ReadLine(line);
   return line;
 }
 
