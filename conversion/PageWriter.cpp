@@ -1,5 +1,14 @@
 #include "conversion/PageWriter.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
@@ -12,40 +21,216 @@ namespace {
 
 constexpr std::string_view HomePage = TUNELARK_HOMEPAGE;
 
-// Writes text bare, or wrapped in the element its format names.
-void PutMarkedUp(std::string_view text, std::int32_t format, std::span<const std::string_view> tags,
-                 bool leadingBlank = false) {
-  if (leadingBlank) PageOut.Put(" ");
-  std::optional<std::string_view> tag = TagFor(format, tags);
-  if (!tag) {
-    PageOut.Put(text);
-    return;
-  }
-  PageOut.Put("<");
-  PageOut.Put(*tag);
-  PageOut.Put(">");
-  PageOut.Put(text);
-  PageOut.Put("</");
-  PageOut.Put(*tag);
-  PageOut.Put(">");
+// Text from the playlist never becomes markup: "<" and ">" are written as
+// character references. "&" stays as it is, so ordinary playlists give the
+// same pages as ever.
+bool IsMarkupChar(char c) { return c == '<' || c == '>'; }
+
+char* PutReference(char* out, char c) {
+  std::memcpy(out, c == '<' ? "&lt;" : "&gt;", 4);
+  return out + 4;
 }
+
+// Copies text to out with "<" and ">" replaced. out has room for four bytes
+// for each of text's bytes.
+char* PutEscaped(char* out, std::string_view text) {
+  const char* at = text.data();
+  const char* stop = at + text.size();
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  while (stop - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Sixteen bytes are stored whatever they hold; the room for them is there.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)));
+    if (mask == 0) {
+      at += 16;
+      out += 16;
+      continue;
+    }
+    int plain = std::countr_zero(static_cast<unsigned>(mask));
+    out = PutReference(out + plain, at[plain]);
+    at += plain + 1;
+  }
+#endif
+  for (; at < stop; ++at) {
+    if (IsMarkupChar(*at))
+      out = PutReference(out, *at);
+    else
+      *out++ = *at;
+  }
+  return out;
+}
+
+char* PutPlain(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Writes directly into PageOut's buffer, the room for the whole song taken
+// at once.
+class TBufferSink {
+public:
+  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
+  ~TBufferSink() { PageOut.Commit(out); }
+  void Plain(std::string_view text) { out = PutPlain(out, text); }
+  void Escaped(std::string_view text) { out = PutEscaped(out, text); }
+
+private:
+  char* out;
+};
+
+// Writes through PageOut in parts, for a song too long for the buffer.
+class TStreamSink {
+public:
+  void Plain(std::string_view text) { PageOut.Put(text); }
+  void Escaped(std::string_view text) {
+    constexpr std::size_t Part = TTextWriter::BufferSize / 4;
+    while (!text.empty()) {
+      std::string_view part = text.substr(0, Part);
+      char* out = PageOut.Reserve(4 * part.size());
+      PageOut.Commit(PutEscaped(out, part));
+      text.remove_prefix(part.size());
+    }
+  }
+};
+
+// The markup around each field of a song, made once per conversion from
+// Settings. [parity] is the parity digit of the count; GroupHead[0] opens
+// the first group, GroupHead[1] any later one.
+struct TMarkup {
+  std::string GroupHead[2];   // up to the artist
+  std::string GroupTail[2];   // after the artist, up to the title
+  std::string SameArtist[2];  // a song of the artist before, up to the title
+  std::string AfterTitle[2];  // up to the length, the type or the song's end
+  std::string AfterLength[2];
+  std::string AfterType[2];
+  bool Length = false;
+  bool Type = false;
+  std::size_t Room = 0;  // the most any song's markup takes
+};
+
+TMarkup Markup;
+
+// "<tag>" and "</tag>" for a format, or empty texts for no markup.
+std::pair<std::string, std::string> TagsFor(std::int32_t format, std::span<const std::string_view> tags) {
+  std::optional<std::string_view> tag = TagFor(format, tags);
+  if (!tag) return {};
+  std::string open(1, '<'), close("</");
+  open.append(*tag).append(">");
+  close.append(*tag).append(">");
+  return {open, close};
+}
+
+void PrepareMarkup() {
+  const bool list = Settings.UseList, table = Settings.UseTable;
+  auto [artistOpen, artistClose] = TagsFor(Settings.ArtistFormat, ArtistTags);
+  auto [titleOpen, titleClose] = TagsFor(Settings.TitleFormat, FieldTags);
+  auto [lengthOpen, lengthClose] = TagsFor(Settings.LengthFormat, FieldTags);
+  auto [typeOpen, typeClose] = TagsFor(Settings.TypeFormat, FieldTags);
+  TMarkup& m = Markup;
+  m.Length = Settings.IncludeLength;
+  m.Type = Settings.IncludeType;
+  for (int later = 0; later < 2; ++later) {
+    std::string& head = m.GroupHead[later];
+    head = table ? "" : "\r\n";
+    if (list)
+      head += later ? "</ul><p>\r\n" : "";
+    else if (table)
+      head += std::string(later ? "" : "   ") + "<tr>\r\n      <td class=\"artist\" colspan=\"3\">";
+    else
+      head += "<p>\r\n";
+    head += artistOpen;
+  }
+  for (int parity = 0; parity < 2; ++parity) {
+    const std::string digit = parity ? "1" : "0";
+    std::string songStart = list ? "   <li><p>" : table ? "<tr>\r\n      <td class=\"title" + digit + "\">" : "   ";
+    songStart += titleOpen;
+    m.GroupTail[parity] = artistClose + (list ? "\r\n<ul>\r\n" : table ? "</td>\r\n   </tr>" : "<p>\r\n") + songStart;
+    m.SameArtist[parity] = (list ? "\r\n" : table ? "" : "<br>\r\n") + songStart;
+    m.AfterTitle[parity] = titleClose + (table ? "</td>\r\n      <td class=\"length" + digit + "\">" : "");
+    m.AfterLength[parity] = table ? "</td>\r\n      <td class=\"type" + digit + "\">" : "";
+    m.AfterType[parity] = table ? "</td>\r\n   </tr>" : "";
+    if (m.Length) {
+      m.AfterTitle[parity] += " " + lengthOpen;
+      m.AfterLength[parity].insert(0, lengthClose);
+    }
+    if (m.Type) {
+      m.AfterLength[parity] += " " + typeOpen;
+      m.AfterType[parity].insert(0, typeClose);
+    }
+  }
+  m.Room = 0;
+  for (const std::string* pieces : {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType})
+    m.Room += std::max(pieces[0].size(), pieces[1].size());
+}
+
+template <class TSink>
+void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+  const TMarkup& m = Markup;
+  if (newGroup) {
+    sink.Plain(m.GroupHead[!LastArtist.empty()]);
+    sink.Escaped(entry.Artist);
+    sink.Plain(m.GroupTail[parity]);
+  } else {
+    sink.Plain(m.SameArtist[parity]);
+  }
+  sink.Escaped(entry.Title);
+  sink.Plain(m.AfterTitle[parity]);
+  if (m.Length) sink.Plain(entry.Length);
+  sink.Plain(m.AfterLength[parity]);
+  if (m.Type) sink.Escaped(entry.FileType);
+  sink.Plain(m.AfterType[parity]);
+}
+
+char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
+  if (a == b) return true;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
 }
 
-// Opening of a table cell whose class ends in the parity of the count.
-void PutCell(std::string_view name) {
-  PageOut.Put("      <td class=\"");
-  PageOut.Put(name);
-  PageOut.Put(AddedCount % 2 != 0 ? "1\">" : "0\">");
+// The file-type filter, comparing without an upper-cased copy.
+bool CanAddType(std::string_view type) {
+  if (type.size() == 4 && type[0] == '.') {
+    constexpr auto key = [](char a, char b, char c) {
+      return static_cast<unsigned>(static_cast<unsigned char>(a)) |
+             static_cast<unsigned>(static_cast<unsigned char>(b)) << 8 |
+             static_cast<unsigned>(static_cast<unsigned char>(c)) << 16;
+    };
+    switch (key(AsciiUpperChar(type[1]), AsciiUpperChar(type[2]), AsciiUpperChar(type[3]))) {
+      case key('A', 'V', 'I'): return !Settings.ExcludeAVI;
+      case key('W', 'M', 'A'): return !Settings.ExcludeWMA;
+      case key('W', 'M', 'V'): return !Settings.ExcludeWMV;
+      case key('M', 'P', '3'): return !Settings.ExcludeMP3;
+      case key('M', 'P', 'G'): return !Settings.ExcludeMPG;
+      case key('W', 'A', 'V'): return !Settings.ExcludeWAV;
+      default: break;
+    }
+  }
+  return !Settings.ExcludeAllElse;
+}
+
+// Filters one entry and writes it.
+void AddEntryView(const TEntryView& entry) {
+  if (!CanAddType(entry.FileType)) return;
+  ++AddedCount;
+  const int parity = AddedCount % 2 != 0;
+  const bool newGroup = !SameArtist(entry.Artist, LastArtist);
+  const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
+                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
+  if (room <= TTextWriter::BufferSize) {
+    TBufferSink sink(room);
+    PutSong(sink, entry, newGroup, parity);
+  } else {
+    TStreamSink sink;
+    PutSong(sink, entry, newGroup, parity);
+  }
+  if (newGroup) LastArtist.assign(entry.Artist);
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -56,7 +241,7 @@ void PutHead(const std::string& sourcePath) {
     PageOut.Put(Settings.PageTitle.View());
   } else {
     PageOut.Put("Playlist converted from ");
-    PageOut.Put(ExtractFileName(sourcePath));
+    TStreamSink().Escaped(ExtractFileName(sourcePath));
   }
   PageOut.PutLine("</title>");
   if (!Settings.StyleSheet.Empty()) {
@@ -90,77 +275,11 @@ void PutTail(std::time_t now) {
 
 }  // namespace
 
-bool CanAdd(const TEntry& entry) {
-  std::string type = AsciiUpper(entry.FileType);
-  struct TRule {
-    std::string_view type;
-    TFlag TSettings::*exclude;
-  };
-  static constexpr TRule rules[] = {
-      {".AVI", &TSettings::ExcludeAVI}, {".WMA", &TSettings::ExcludeWMA},
-      {".WMV", &TSettings::ExcludeWMV}, {".MP3", &TSettings::ExcludeMP3},
-      {".MPG", &TSettings::ExcludeMPG}, {".WAV", &TSettings::ExcludeWAV},
-  };
-  for (const TRule& rule : rules)
-    if (type == rule.type) return !(Settings.*rule.exclude);
-  return !Settings.ExcludeAllElse;
-}
+bool CanAdd(const TEntry& entry) { return CanAddType(entry.FileType); }
 
 void AddEntry(const TEntry& entry) {
-  if (!CanAdd(entry)) return;
-  ++AddedCount;
-
-  if (!SameArtist(entry.Artist, LastArtist)) {
-    if (!Settings.UseTable) PageOut.PutLine();
-    if (Settings.UseList) {
-      if (!LastArtist.empty()) PageOut.PutLine("</ul><p>");
-    } else if (Settings.UseTable) {
-      if (LastArtist.empty()) PageOut.Put("   ");
-      PageOut.PutLine("<tr>");
-      PageOut.Put("      <td class=\"artist\" colspan=\"3\">");
-    } else {
-      PageOut.PutLine("<p>");
-    }
-    PutMarkedUp(entry.Artist, Settings.ArtistFormat, ArtistTags);
-    if (Settings.UseList) {
-      PageOut.PutLine();
-      PageOut.PutLine("<ul>");
-    } else if (Settings.UseTable) {
-      PageOut.PutLine("</td>");
-      PageOut.Put("   </tr>");
-    } else {
-      PageOut.PutLine("<p>");
-    }
-    LastArtist = entry.Artist;
-  } else if (Settings.UseList) {
-    PageOut.PutLine();
-  } else if (!Settings.UseTable) {
-    PageOut.PutLine("<br>");
-  }
-
-  if (Settings.UseList) {
-    PageOut.Put("   <li><p>");
-  } else if (Settings.UseTable) {
-    PageOut.PutLine("<tr>");
-    PutCell("title");
-  } else {
-    PageOut.Put("   ");
-  }
-  PutMarkedUp(entry.Title, Settings.TitleFormat, FieldTags);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PutCell("length");
-  }
-  if (Settings.IncludeLength) PutMarkedUp(entry.Length, Settings.LengthFormat, FieldTags, true);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PutCell("type");
-  }
-  if (Settings.IncludeType) PutMarkedUp(entry.FileType, Settings.TypeFormat, FieldTags, true);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PageOut.Put("   </tr>");
-  }
+  PrepareMarkup();
+  AddEntryView({entry.Artist, entry.Title, entry.FileType, entry.Length});
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
@@ -176,10 +295,11 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     }
     PlaylistIn.Open(sourcePath);
     PlaylistIn.ReadLine();
-    TEntry entry;
+    PrepareMarkup();
+    TEntryView entry;
     while (!PlaylistIn.Eof()) {
-      ReadNext(entry);
-      AddEntry(entry);
+      ReadNextView(entry);
+      AddEntryView(entry);
     }
     PlaylistIn.Close();
     PutTail(now);

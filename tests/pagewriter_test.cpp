@@ -137,24 +137,24 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
   };
   const TCase cases[] = {
       {"defaults", [] {},
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <strong>4:05</strong><br>\r\n   Second <strong>N/A</strong>\r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <strong>4:05</strong><br>\r\n   Second <strong>N/A</strong>\r\n"},
       {"type without markup after the length", [] { Settings.IncludeType = 1; Settings.TypeFormat = 0; },
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <strong>4:05</strong> .mp3<br>\r\n   Second <strong>N/A</strong> \r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <strong>4:05</strong> .mp3<br>\r\n   Second <strong>N/A</strong> \r\n"},
       {"type in its element, no length", [] { Settings.IncludeType = 1; Settings.IncludeLength = 0; },
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <em>.mp3</em><br>\r\n   Second <em></em>\r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <em>.mp3</em><br>\r\n   Second <em></em>\r\n"},
       {"artist as strong, title as i", [] { Settings.ArtistFormat = 7; Settings.TitleFormat = 4; },
-       "\r\n<p>\r\n<strong>Queen</strong><p>\r\n   <i>A & <B></i> <strong>4:05</strong><br>\r\n"
+       "\r\n<p>\r\n<strong>Queen</strong><p>\r\n   <i>A & &lt;B&gt;</i> <strong>4:05</strong><br>\r\n"
        "   <i>Second</i> <strong>N/A</strong>\r\n"},
       {"negative formats mean no markup", [] { Settings.ArtistFormat = -1; Settings.LengthFormat = -7; },
-       "\r\n<p>\r\nQueen<p>\r\n   A & <B> 4:05<br>\r\n   Second N/A\r\n"},
+       "\r\n<p>\r\nQueen<p>\r\n   A & &lt;B&gt; 4:05<br>\r\n   Second N/A\r\n"},
       {"formats beyond the lists give a nameless element",
        [] { Settings.ArtistFormat = 11; Settings.LengthFormat = 5; },
-       "\r\n<p>\r\n<>Queen</><p>\r\n   A & <B> <>4:05</><br>\r\n   Second <>N/A</>\r\n"},
+       "\r\n<p>\r\n<>Queen</><p>\r\n   A & &lt;B&gt; <>4:05</><br>\r\n   Second <>N/A</>\r\n"},
       {"table without length",
        [] { Settings.UseTable = 1; Settings.IncludeLength = 0; Settings.IncludeType = 1; },
        "\r\n<p align=\"center\">\r\n<table>\r\n   <tr>\r\n"
        "      <td class=\"artist\" colspan=\"3\"><h2>Queen</h2></td>\r\n   </tr><tr>\r\n"
-       "      <td class=\"title1\">A & <B></td>\r\n      <td class=\"length1\"></td>\r\n"
+       "      <td class=\"title1\">A & &lt;B&gt;</td>\r\n      <td class=\"length1\"></td>\r\n"
        "      <td class=\"type1\"> <em>.mp3</em></td>\r\n   </tr><tr>\r\n"
        "      <td class=\"title0\">Second</td>\r\n      <td class=\"length0\"></td>\r\n"
        "      <td class=\"type0\"> <em></em></td>\r\n   </tr>\r\n</table>\r\n"},
