@@ -1,7 +1,13 @@
 #include "conversion/Reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TUNELARK_SSE2 1
+#endif
 
 #include "platform/Paths.h"
 
@@ -10,9 +16,13 @@ TTextReader PlaylistIn;
 namespace {
 
 constexpr std::string_view InfoMark = "#EXTINF:";
-constexpr std::string_view Separator = " - ";
-constexpr std::string_view NoArtist = "no artist";
-constexpr std::string_view NoLength = "N/A";
+// Texts the reader hands out are followed by readable bytes, as the lines
+// of TTextReader are, so that the page writer can copy them in blocks.
+constexpr std::size_t Slack = TTextReader::Slack;
+constexpr char NoArtistText[16 + Slack] = "no artist";
+constexpr char NoLengthText[16 + Slack] = "N/A";
+constexpr std::string_view NoArtist(NoArtistText, 9);
+constexpr std::string_view NoLength(NoLengthText, 3);
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -32,29 +42,98 @@ std::string_view CopyText(std::string_view text, std::size_t start, long long co
   return text.substr(start - 1, static_cast<std::size_t>(count));
 }
 
-// First position of " - " in text, 0 when there is none. The hyphen is
-// looked for, being rarer than the blank.
+bool StartsWithInfoMark(std::string_view line) {
+  return line.size() >= InfoMark.size() && std::memcmp(line.data(), InfoMark.data(), InfoMark.size()) == 0;
+}
+
+// A hyphen at index i of text is the middle of a " - ".
+bool IsSeparatorAt(std::string_view text, std::size_t i) {
+  return i > 0 && i + 1 < text.size() && text[i - 1] == ' ' && text[i + 1] == ' ';
+}
+
+#ifdef TUNELARK_SSE2
+// Bit i set where byte i of the 16 at at equals c; only the first count
+// bytes count (the bytes after a line are readable, but not part of it).
+unsigned Matches(__m128i bytes, char c, std::size_t count) {
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+  return count >= 16 ? mask : mask & ((1u << count) - 1);
+}
+__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+#endif
+
+// First position of " - " in text, 0 when there is none.
 std::size_t SeparatorPos(std::string_view text) {
-  const char* first = text.data();
-  const char* stop = first + text.size();
-  for (const char* at = first + 1; at + 1 < stop; ++at) {
-    at = static_cast<const char*>(std::memchr(at, '-', static_cast<std::size_t>(stop - 1 - at)));
-    if (!at) break;
-    if (at[-1] == ' ' && at[1] == ' ') return static_cast<std::size_t>(at - first);
-  }
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < text.size(); i += 16)
+    for (unsigned dashes = Matches(Load(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(text, at)) return at;
+    }
+#else
+  for (std::size_t at = 1; at + 1 < text.size(); ++at)
+    if (text[at] == '-' && IsSeparatorAt(text, at)) return at;
+#endif
   return 0;
 }
 
-bool IsInfoLine(std::string_view line) {
-  if (line.starts_with(InfoMark)) return true;
-  const char* first = line.data();
-  const char* stop = first + line.size();
-  for (const char* at = first; stop - at >= static_cast<std::ptrdiff_t>(InfoMark.size()); ++at) {
-    at = static_cast<const char*>(std::memchr(at, '#', static_cast<std::size_t>(stop - at)));
-    if (!at) return false;
-    if (std::string_view(at, static_cast<std::size_t>(stop - at)).starts_with(InfoMark)) return true;
+// First positions of "," and of " - " in an info line, found in one pass;
+// 0 where there is none.
+void FindCommaAndSeparator(std::string_view line, std::size_t& comma, std::size_t& separator) {
+  comma = separator = 0;
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < line.size() && (comma == 0 || separator == 0); i += 16) {
+    const __m128i bytes = Load(line.data() + i);
+    const std::size_t count = line.size() - i;
+    if (comma == 0)
+      if (unsigned commas = Matches(bytes, ',', count)) comma = i + static_cast<std::size_t>(std::countr_zero(commas)) + 1;
+    for (unsigned dashes = separator ? 0 : Matches(bytes, '-', count); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(line, at)) {
+        separator = at;
+        break;
+      }
+    }
   }
-  return false;
+#else
+  const void* found = std::memchr(line.data(), ',', line.size());
+  comma = found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) + 1 : 0;
+  separator = SeparatorPos(line);
+#endif
+}
+
+// What one pass over a line that does not start with the info mark finds:
+// whether the mark is elsewhere in it, and where its last separator and
+// last dot lie (positions from 1, 0 for none).
+struct TPathMarks {
+  bool infoMark = false;
+  std::size_t separator = 0;
+  std::size_t dot = 0;
+};
+
+TPathMarks FindPathMarks(std::string_view line) {
+  TPathMarks marks;
+  auto checkMark = [&](std::size_t at) {
+    if (!marks.infoMark && StartsWithInfoMark(line.substr(at))) marks.infoMark = true;
+  };
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < line.size(); i += 16) {
+    const __m128i bytes = Load(line.data() + i);
+    const std::size_t count = line.size() - i;
+    for (unsigned hashes = Matches(bytes, '#', count); hashes; hashes &= hashes - 1)
+      checkMark(i + static_cast<std::size_t>(std::countr_zero(hashes)));
+    unsigned separators = Matches(bytes, '\\', count) | Matches(bytes, ':', count);
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/', count);
+    if (separators) marks.separator = i + 32 - static_cast<std::size_t>(std::countl_zero(separators));
+    if (unsigned dots = Matches(bytes, '.', count)) marks.dot = i + 32 - static_cast<std::size_t>(std::countl_zero(dots));
+  }
+#else
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#') checkMark(i);
+    if (IsPathSeparator(line[i])) marks.separator = i + 1;
+    if (line[i] == '.') marks.dot = i + 1;
+  }
+#endif
+  return marks;
 }
 
 // Where the extension of path begins (its dot), or path.size() when it has none.
@@ -66,22 +145,22 @@ std::size_t ExtensionStart(std::string_view path) {
   return path.size();
 }
 
-// Where the file name begins: after the last separator before stop.
-std::size_t NameStart(std::string_view path, std::size_t stop) {
-  for (std::size_t i = stop; i > 0; --i)
-    if (IsPathSeparator(path[i - 1])) return i;
-  return 0;
-}
-
 // The reused storage of the texts the reader makes itself.
-std::string FileTypeText;
-char LengthText[16];
+char FileTypeText[48 + Slack];
+std::string LongFileTypeText;
+char LengthText[16 + Slack];
 
 std::string_view LowerFileType(std::string_view extension) {
-  FileTypeText.assign(extension);
-  for (char& c : FileTypeText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return FileTypeText;
+  char* text = FileTypeText;
+  if (extension.size() > 48) {
+    LongFileTypeText.assign(extension.size() + Slack, '\0');
+    text = LongFileTypeText.data();
+  }
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    char c = extension[i];
+    text[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return {text, extension.size()};
 }
 
 std::size_t FormatLength(char* text, std::int32_t seconds) {
@@ -106,14 +185,34 @@ std::int32_t ReadDuration(std::string_view text) {
   return StrToInt(text);
 }
 
-// Fills the artist and title from a path line's file name.
-void ReadPathLine(std::string_view line, TEntryView& entry) {
-  std::size_t dot = ExtensionStart(line);
+void ReadInfoLine(std::string_view line, TEntryView& entry) {
+  std::size_t comma, separator;
+  FindCommaAndSeparator(line, comma, separator);
+  long long length = static_cast<long long>(line.size());
+  long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
+  if (d == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = CopyText(line, comma + 1, length - c);
+  } else {
+    std::string_view artist = CopyText(line, comma + 1, d - c - 1);
+    entry.Artist = artist.empty() ? NoArtist : artist;
+    entry.Title = CopyText(line, separator + 3, length - d);
+  }
+  std::int32_t seconds = ReadDuration(CopyText(line, 9, c - 9));
+  entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
+
+  // The info line stays readable while its path line is read.
+  std::string_view path = PlaylistIn.ReadLineView();
+  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+}
+
+// Fills the entry from a path line's file name.
+void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry) {
+  std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
   entry.FileType = LowerFileType(line.substr(dot));
   entry.Length = NoLength;
-  std::size_t nameStart = NameStart(line, dot);
-  std::string_view name = line.substr(nameStart);
-  long long e = static_cast<long long>(dot - nameStart) + 1;
+  std::string_view name = line.substr(marks.separator);
+  long long e = static_cast<long long>(dot - marks.separator) + 1;
   long long d = static_cast<long long>(SeparatorPos(name));
   if (d == 0) {
     entry.Artist = NoArtist;
@@ -171,29 +270,15 @@ std::string GetLengthStr(std::int32_t seconds) {
 
 void ReadNextView(TEntryView& entry) {
   std::string_view line = PlaylistIn.ReadLineView();
-  if (!IsInfoLine(line)) {
-    ReadPathLine(line, entry);
+  if (StartsWithInfoMark(line)) {
+    ReadInfoLine(line, entry);
     return;
   }
-
-  long long length = static_cast<long long>(line.size());
-  const void* comma = std::memchr(line.data(), ',', line.size());
-  long long c = comma ? static_cast<const char*>(comma) - line.data() + 1 : 0;
-  long long d = static_cast<long long>(SeparatorPos(line));
-  if (d == 0) {
-    entry.Artist = NoArtist;
-    entry.Title = CopyText(line, static_cast<std::size_t>(c + 1), length - c);
-  } else {
-    std::string_view artist = CopyText(line, static_cast<std::size_t>(c + 1), d - c - 1);
-    entry.Artist = artist.empty() ? NoArtist : artist;
-    entry.Title = CopyText(line, static_cast<std::size_t>(d + 3), length - d);
-  }
-  std::int32_t seconds = ReadDuration(CopyText(line, 9, c - 9));
-  entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
-
-  // The info line stays readable while its path line is read.
-  std::string_view path = PlaylistIn.ReadLineView();
-  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+  TPathMarks marks = FindPathMarks(line);
+  if (marks.infoMark)
+    ReadInfoLine(line, entry);
+  else
+    ReadPathLine(line, marks, entry);
 }
 
 void ReadNext(TEntry& entry) {

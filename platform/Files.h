@@ -47,6 +47,9 @@ std::string ExecutableFolder();
 class TTextReader {
 public:
   static constexpr char CtrlZ = 26;
+  // Bytes that may be read after the end of every line view (their values
+  // mean nothing), so that lines can be scanned in whole blocks.
+  static constexpr std::size_t Slack = 16;
 
   TTextReader() = default;
   TTextReader(const TTextReader&) = delete;

@@ -70,7 +70,7 @@ void TTextReader::Open(const std::string& path) {
   Close();
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
-  buffer.resize(ReadBufferSize);
+  buffer.resize(ReadBufferSize + Slack);
   pos = end = 0;
 }
 
@@ -87,10 +87,10 @@ bool TTextReader::Fill() {
   // The line handed out last may still be in use: its block is kept aside.
   if (Holds(buffer, last)) {
     buffer.swap(held);
-    buffer.resize(ReadBufferSize);
+    buffer.resize(ReadBufferSize + Slack);
   }
   std::size_t got;
-  if (int code = SysRead(handle, buffer.data(), buffer.size(), got)) RaiseFileError(code, name);
+  if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   pos = 0;
   end = got;
   return end > 0;
@@ -145,7 +145,9 @@ std::string_view TTextReader::ReadPieces() {
     }
     if (lineFeed) break;
   }
-  return line;
+  std::size_t length = line.size();
+  line.append(Slack, '\0');
+  return {line.data(), length};
 }
 
 TTextWriter::~TTextWriter() { CloseQuietly(); }
