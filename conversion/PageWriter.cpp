@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -31,30 +32,49 @@ char* PutReference(char* out, char c) {
   return out + 4;
 }
 
-// Copies text to out with "<" and ">" replaced. out has room for four bytes
-// for each of text's bytes.
+// Texts are copied in blocks of sixteen bytes where the source is known to
+// be readable that far past its end (the reader's lines and texts, the
+// markup pieces) and the destination has that much room to spare.
+constexpr std::size_t Block = 16;
+static_assert(TTextReader::Slack >= Block);
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define TUNELARK_SSE2 1
+__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+void Store(char* at, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
+unsigned MarkupChars(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))));
+}
+#endif
+
+// Copies text to out with "<" and ">" replaced; out has room for four bytes
+// for each of text's bytes, and a block more. Padded: text is readable a
+// block past its end.
+template <bool Padded>
 char* PutEscaped(char* out, std::string_view text) {
   const char* at = text.data();
-  const char* stop = at + text.size();
-#if defined(__SSE2__) || defined(_M_X64)
-  const __m128i less = _mm_set1_epi8('<');
-  const __m128i greater = _mm_set1_epi8('>');
-  while (stop - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    // Sixteen bytes are stored whatever they hold; the room for them is there.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)));
+  std::size_t left = text.size();
+#ifdef TUNELARK_SSE2
+  while (left >= Block || (Padded && left > 0)) {
+    const __m128i bytes = Load(at);
+    Store(out, bytes);  // whatever follows the markup characters is written again
+    unsigned mask = MarkupChars(bytes);
+    if (left < Block) mask &= (1u << left) - 1;
     if (mask == 0) {
-      at += 16;
-      out += 16;
+      std::size_t step = std::min(left, Block);
+      at += step;
+      out += step;
+      left -= step;
       continue;
     }
-    int plain = std::countr_zero(static_cast<unsigned>(mask));
+    std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
     out = PutReference(out + plain, at[plain]);
     at += plain + 1;
+    left -= plain + 1;
   }
 #endif
-  for (; at < stop; ++at) {
+  for (; left > 0; ++at, --left) {
     if (IsMarkupChar(*at))
       out = PutReference(out, *at);
     else
@@ -63,19 +83,28 @@ char* PutEscaped(char* out, std::string_view text) {
   return out;
 }
 
+template <bool Padded>
 char* PutPlain(char* out, std::string_view text) {
+#ifdef TUNELARK_SSE2
+  if constexpr (Padded) {
+    for (std::size_t i = 0; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    return out + text.size();
+  }
+#endif
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
 // Writes directly into PageOut's buffer, the room for the whole song taken
-// at once.
+// at once. Padded: the entry's texts are readable a block past their end.
+template <bool Padded>
 class TBufferSink {
 public:
-  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
+  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room + Block)) {}
   ~TBufferSink() { PageOut.Commit(out); }
-  void Plain(std::string_view text) { out = PutPlain(out, text); }
-  void Escaped(std::string_view text) { out = PutEscaped(out, text); }
+  void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
+  void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
+  void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
 
 private:
   char* out;
@@ -84,13 +113,14 @@ private:
 // Writes through PageOut in parts, for a song too long for the buffer.
 class TStreamSink {
 public:
+  void Markup(std::string_view piece) { PageOut.Put(piece); }
   void Plain(std::string_view text) { PageOut.Put(text); }
   void Escaped(std::string_view text) {
-    constexpr std::size_t Part = TTextWriter::BufferSize / 4;
+    constexpr std::size_t Part = TTextWriter::BufferSize / 4 - Block;
     while (!text.empty()) {
       std::string_view part = text.substr(0, Part);
-      char* out = PageOut.Reserve(4 * part.size());
-      PageOut.Commit(PutEscaped(out, part));
+      char* out = PageOut.Reserve(4 * part.size() + Block);
+      PageOut.Commit(PutEscaped<false>(out, part));
       text.remove_prefix(part.size());
     }
   }
@@ -100,15 +130,16 @@ public:
 // Settings. [parity] is the parity digit of the count; GroupHead[0] opens
 // the first group, GroupHead[1] any later one.
 struct TMarkup {
-  std::string GroupHead[2];   // up to the artist
-  std::string GroupTail[2];   // after the artist, up to the title
-  std::string SameArtist[2];  // a song of the artist before, up to the title
-  std::string AfterTitle[2];  // up to the length, the type or the song's end
-  std::string AfterLength[2];
-  std::string AfterType[2];
+  std::string_view GroupHead[2];   // up to the artist
+  std::string_view GroupTail[2];   // after the artist, up to the title
+  std::string_view SameArtist[2];  // a song of the artist before, up to the title
+  std::string_view AfterTitle[2];  // up to the length, the type or the song's end
+  std::string_view AfterLength[2];
+  std::string_view AfterType[2];
   bool Length = false;
   bool Type = false;
-  std::size_t Room = 0;  // the most any song's markup takes
+  std::size_t Room = 0;       // the most any song's markup takes
+  std::vector<char> Storage;  // the pieces, each followed by a block
 };
 
 TMarkup Markup;
@@ -129,9 +160,9 @@ void PrepareMarkup() {
   auto [titleOpen, titleClose] = TagsFor(Settings.TitleFormat, FieldTags);
   auto [lengthOpen, lengthClose] = TagsFor(Settings.LengthFormat, FieldTags);
   auto [typeOpen, typeClose] = TagsFor(Settings.TypeFormat, FieldTags);
-  TMarkup& m = Markup;
-  m.Length = Settings.IncludeLength;
-  m.Type = Settings.IncludeType;
+  struct {
+    std::string GroupHead[2], GroupTail[2], SameArtist[2], AfterTitle[2], AfterLength[2], AfterType[2];
+  } m;
   for (int later = 0; later < 2; ++later) {
     std::string& head = m.GroupHead[later];
     head = table ? "" : "\r\n";
@@ -152,36 +183,51 @@ void PrepareMarkup() {
     m.AfterTitle[parity] = titleClose + (table ? "</td>\r\n      <td class=\"length" + digit + "\">" : "");
     m.AfterLength[parity] = table ? "</td>\r\n      <td class=\"type" + digit + "\">" : "";
     m.AfterType[parity] = table ? "</td>\r\n   </tr>" : "";
-    if (m.Length) {
+    if (Settings.IncludeLength) {
       m.AfterTitle[parity] += " " + lengthOpen;
       m.AfterLength[parity].insert(0, lengthClose);
     }
-    if (m.Type) {
+    if (Settings.IncludeType) {
       m.AfterLength[parity] += " " + typeOpen;
       m.AfterType[parity].insert(0, typeClose);
     }
   }
-  m.Room = 0;
-  for (const std::string* pieces : {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType})
-    m.Room += std::max(pieces[0].size(), pieces[1].size());
+  std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
+  std::string_view* pieces[] = {Markup.GroupHead,  Markup.GroupTail,   Markup.SameArtist,
+                                Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
+  std::size_t size = 0;
+  for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
+  Markup.Storage.assign(size, '\0');
+  char* at = Markup.Storage.data();
+  Markup.Room = 0;
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    for (int k = 0; k < 2; ++k) {
+      std::memcpy(at, texts[i][k].data(), texts[i][k].size());
+      pieces[i][k] = {at, texts[i][k].size()};
+      at += texts[i][k].size() + Block;
+    }
+    Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
+  }
+  Markup.Length = Settings.IncludeLength;
+  Markup.Type = Settings.IncludeType;
 }
 
 template <class TSink>
 void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   const TMarkup& m = Markup;
   if (newGroup) {
-    sink.Plain(m.GroupHead[!LastArtist.empty()]);
+    sink.Markup(m.GroupHead[!LastArtist.empty()]);
     sink.Escaped(entry.Artist);
-    sink.Plain(m.GroupTail[parity]);
+    sink.Markup(m.GroupTail[parity]);
   } else {
-    sink.Plain(m.SameArtist[parity]);
+    sink.Markup(m.SameArtist[parity]);
   }
   sink.Escaped(entry.Title);
-  sink.Plain(m.AfterTitle[parity]);
+  sink.Markup(m.AfterTitle[parity]);
   if (m.Length) sink.Plain(entry.Length);
-  sink.Plain(m.AfterLength[parity]);
+  sink.Markup(m.AfterLength[parity]);
   if (m.Type) sink.Escaped(entry.FileType);
-  sink.Plain(m.AfterType[parity]);
+  sink.Markup(m.AfterType[parity]);
 }
 
 char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -215,7 +261,9 @@ bool CanAddType(std::string_view type) {
   return !Settings.ExcludeAllElse;
 }
 
-// Filters one entry and writes it.
+// Filters one entry and writes it. Padded: its texts are readable a block
+// past their end, as those of ReadNextView are.
+template <bool Padded>
 void AddEntryView(const TEntryView& entry) {
   if (!CanAddType(entry.FileType)) return;
   ++AddedCount;
@@ -224,7 +272,7 @@ void AddEntryView(const TEntryView& entry) {
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
   if (room <= TTextWriter::BufferSize) {
-    TBufferSink sink(room);
+    TBufferSink<Padded> sink(room);
     PutSong(sink, entry, newGroup, parity);
   } else {
     TStreamSink sink;
@@ -279,7 +327,7 @@ bool CanAdd(const TEntry& entry) { return CanAddType(entry.FileType); }
 
 void AddEntry(const TEntry& entry) {
   PrepareMarkup();
-  AddEntryView({entry.Artist, entry.Title, entry.FileType, entry.Length});
+  AddEntryView<false>({entry.Artist, entry.Title, entry.FileType, entry.Length});
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
@@ -299,7 +347,7 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     TEntryView entry;
     while (!PlaylistIn.Eof()) {
       ReadNextView(entry);
-      AddEntryView(entry);
+      AddEntryView<true>(entry);
     }
     PlaylistIn.Close();
     PutTail(now);
