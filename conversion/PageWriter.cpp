@@ -138,6 +138,7 @@ struct TMarkup {
   std::string_view AfterType[2];
   bool Length = false;
   bool Type = false;
+  bool Filter = false;        // some file type is excluded
   std::size_t Room = 0;       // the most any song's markup takes
   std::vector<char> Storage;  // the pieces, each followed by a block
 };
@@ -210,6 +211,8 @@ void PrepareMarkup() {
   }
   Markup.Length = Settings.IncludeLength;
   Markup.Type = Settings.IncludeType;
+  Markup.Filter = Settings.ExcludeAVI || Settings.ExcludeWMA || Settings.ExcludeWMV || Settings.ExcludeMP3 ||
+                  Settings.ExcludeMPG || Settings.ExcludeWAV || Settings.ExcludeAllElse;
 }
 
 template <class TSink>
@@ -232,10 +235,23 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
 
 char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+std::uint64_t Load8(const char* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (a == b) return true;
-  for (std::size_t i = 0; i < a.size(); ++i)
+  const std::size_t size = a.size();
+  // Mostly the very same bytes: compared eight at a time, the last eight
+  // overlapping.
+  if (size >= 8) {
+    bool same = Load8(a.data() + size - 8) == Load8(b.data() + size - 8);
+    for (std::size_t i = 0; same && i + 8 < size; i += 8) same = Load8(a.data() + i) == Load8(b.data() + i);
+    if (same) return true;
+  }
+  for (std::size_t i = 0; i < size; ++i)
     if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
 }
@@ -265,7 +281,7 @@ bool CanAddType(std::string_view type) {
 // past their end, as those of ReadNextView are.
 template <bool Padded>
 void AddEntryView(const TEntryView& entry) {
-  if (!CanAddType(entry.FileType)) return;
+  if (Markup.Filter && !CanAddType(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
   const bool newGroup = !SameArtist(entry.Artist, LastArtist);

@@ -43,7 +43,12 @@ std::string_view CopyText(std::string_view text, std::size_t start, long long co
 }
 
 bool StartsWithInfoMark(std::string_view line) {
-  return line.size() >= InfoMark.size() && std::memcmp(line.data(), InfoMark.data(), InfoMark.size()) == 0;
+  static_assert(InfoMark.size() == sizeof(std::uint64_t));
+  if (line.size() < InfoMark.size()) return false;
+  std::uint64_t start, mark;
+  std::memcpy(&start, line.data(), sizeof start);
+  std::memcpy(&mark, InfoMark.data(), sizeof mark);
+  return start == mark;
 }
 
 // A hyphen at index i of text is the middle of a " - ".
@@ -138,7 +143,23 @@ TPathMarks FindPathMarks(std::string_view line) {
 
 // Where the extension of path begins (its dot), or path.size() when it has none.
 std::size_t ExtensionStart(std::string_view path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
+  std::size_t i = path.size();
+#ifdef TUNELARK_SSE2
+  // From the end, sixteen bytes at a time, while they lie within the path.
+  for (; i >= 16; i -= 16) {
+    const __m128i bytes = Load(path.data() + i - 16);
+    unsigned dots = Matches(bytes, '.', 16);
+    unsigned separators = Matches(bytes, '\\', 16) | Matches(bytes, ':', 16);
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/', 16);
+    if (dots | separators) {
+      // The last one decides: std::countl_zero is 32 for no bit at all.
+      if (std::countl_zero(dots) < std::countl_zero(separators))
+        return i - 16 + 31 - static_cast<std::size_t>(std::countl_zero(dots));
+      return path.size();
+    }
+  }
+#endif
+  for (; i > 0; --i) {
     if (path[i - 1] == '.') return i - 1;
     if (IsPathSeparator(path[i - 1])) break;
   }
@@ -151,6 +172,18 @@ std::string LongFileTypeText;
 char LengthText[16 + Slack];
 
 std::string_view LowerFileType(std::string_view extension) {
+  if (extension.empty()) return {FileTypeText, 0};  // may point nowhere
+#ifdef TUNELARK_SSE2
+  if (extension.size() <= 16) {
+    // The extension is readable a block past its end, as the line it is in.
+    const __m128i bytes = Load(extension.data());
+    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'A'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(FileTypeText),
+                     _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
+    return {FileTypeText, extension.size()};
+  }
+#endif
   char* text = FileTypeText;
   if (extension.size() > 48) {
     LongFileTypeText.assign(extension.size() + Slack, '\0');

@@ -20,19 +20,22 @@ constexpr char CtrlZ = TTextReader::CtrlZ;
 // The first LF, CR or Ctrl-Z from at on, or stop when there is none: the one
 // pass over the text that finds where each line ends.
 const char* FindLineMark(const char* at, const char* stop) {
+  auto isMark = [](char c) { return c == '\n' || c == '\r' || c == CtrlZ; };
 #if defined(__SSE2__) || defined(_M_X64)
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  const __m128i endMark = _mm_set1_epi8(CtrlZ);
+  // Bytes up to 26 are the candidates (one comparison for all three marks);
+  // the few others among them, such as tabs, are passed over.
+  const __m128i highest = _mm_set1_epi8(CtrlZ);
   for (; stop - at >= 16; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
-                                       _mm_cmpeq_epi8(bytes, endMark));
-    if (int mask = _mm_movemask_epi8(found)) return at + std::countr_zero(static_cast<unsigned>(mask));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+    for (; mask; mask &= mask - 1) {
+      const char* candidate = at + std::countr_zero(mask);
+      if (isMark(*candidate)) return candidate;
+    }
   }
 #endif
   for (; at < stop; ++at)
-    if (*at == '\n' || *at == '\r' || *at == CtrlZ) return at;
+    if (isMark(*at)) return at;
   return stop;
 }
 
