@@ -167,6 +167,23 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
   }
 }
 
+// Tags, scripts and comments in song tags and file names are shown as text:
+// "<" and ">" become character references wherever playlist text is written,
+// the playlist's own name in the page title included; "&" stays as it is.
+TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
+  const std::string playlist = dir / "<b>hostile.m3u";
+  std::filesystem::copy_file(TestData("hostile.m3u"), playlist);
+  for (auto [expected, useTable] : {std::pair<const char*, TFlag>{"pages/hostile-paragraphs.html", 0},
+                                    {"pages/hostile-table.html", 1}}) {
+    SCOPED_TRACE(expected);
+    ApplyDefaults();
+    Settings.IncludeType = 1;
+    Settings.UseTable = useTable;
+    EXPECT_EQ(ConvertFile(playlist, 4), Fill(ReadBytes(TestData(expected))));
+  }
+  EXPECT_EQ(LastArtist, "<i>Italic") << "the run state keeps the text as read";
+}
+
 TEST_F(PageWriterTest, GroupsConsecutiveSongsOfOneArtistIgnoringAsciiCase) {
   Settings.IncludeLength = 0;
   EXPECT_EQ(Songs(Convert("#EXTM3U\r\nC:\\Queen - One.mp3\r\nC:\\QUEEN - Two.mp3\r\nC:\\ABBA - Three.mp3\r\n"
