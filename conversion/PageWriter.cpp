@@ -244,14 +244,17 @@ std::uint64_t Load8(const char* at) {
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
-  // Mostly the very same bytes: compared eight at a time, the last eight
-  // overlapping.
-  if (size >= 8) {
-    bool same = Load8(a.data() + size - 8) == Load8(b.data() + size - 8);
-    for (std::size_t i = 0; same && i + 8 < size; i += 8) same = Load8(a.data() + i) == Load8(b.data() + i);
-    if (same) return true;
+  std::size_t i = 0;
+  // Eight bytes at a time up to the first that differ: mostly the very same
+  // artist, or another one that differs in a byte that is not a letter.
+  for (; i + 8 <= size; i += 8) {
+    const std::uint64_t x = Load8(a.data() + i), y = Load8(b.data() + i);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+      break;
+    }
   }
-  for (std::size_t i = 0; i < size; ++i)
+  for (; i < size; ++i)
     if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
 }

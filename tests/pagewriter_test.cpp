@@ -187,13 +187,18 @@ TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
 TEST_F(PageWriterTest, GroupsConsecutiveSongsOfOneArtistIgnoringAsciiCase) {
   Settings.IncludeLength = 0;
   EXPECT_EQ(Songs(Convert("#EXTM3U\r\nC:\\Queen - One.mp3\r\nC:\\QUEEN - Two.mp3\r\nC:\\ABBA - Three.mp3\r\n"
-                          "C:\\Queen - Four.mp3\r\nC:\\\xC9t\xE9 - Five.mp3\r\nC:\\\xE9t\xE9 - Six.mp3\r\n",
-                          6)),
+                          "C:\\Queen - Four.mp3\r\nC:\\\xC9t\xE9 - Five.mp3\r\nC:\\\xE9t\xE9 - Six.mp3\r\n"
+                          "C:\\Electric Light - Seven.mp3\r\nC:\\ELECTRIC LIGHT - Eight.mp3\r\n"
+                          "C:\\Electric Lighz - Nine.mp3\r\nC:\\\xE9t\xE9 - Ten.mp3\r\n",
+                          10)),
             "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   One<br>\r\n   Two\r\n"
             "<p>\r\n<h2>ABBA</h2><p>\r\n   Three\r\n"
             "<p>\r\n<h2>Queen</h2><p>\r\n   Four\r\n"
             "<p>\r\n<h2>\xC9t\xE9</h2><p>\r\n   Five\r\n"
-            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Six\r\n");
+            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Six\r\n"
+            "<p>\r\n<h2>Electric Light</h2><p>\r\n   Seven<br>\r\n   Eight\r\n"
+            "<p>\r\n<h2>Electric Lighz</h2><p>\r\n   Nine\r\n"
+            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Ten\r\n");
   EXPECT_EQ(LastArtist, "\xE9t\xE9");
 }
 
