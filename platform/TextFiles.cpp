@@ -82,6 +82,9 @@ void TTextReader::Close() noexcept {
   handle = NoFile;
   pos = end = 0;
   last = {};
+  // A very long line leaves no storage of its size behind.
+  for (std::string& line : pieced) std::string().swap(line);
+  std::vector<char>().swap(held);
 }
 
 bool TTextReader::Fill() {
