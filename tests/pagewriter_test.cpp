@@ -182,6 +182,20 @@ TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
     EXPECT_EQ(ConvertFile(playlist, 4), Fill(ReadBytes(TestData(expected))));
   }
   EXPECT_EQ(LastArtist, "<i>Italic") << "the run state keeps the text as read";
+
+  // A song longer than the write buffer is written in parts, escaped all the same.
+  ApplyDefaults();
+  Settings.IncludeType = 1;
+  std::string tags;
+  for (int i = 0; i < 100000; ++i) tags += "<a>";
+  std::string page = Convert("#EXTM3U\r\n#EXTINF:1,<p> - " + tags + "\r\nC:\\x.<p>\r\n", 1);
+  std::size_t references = 0;
+  for (std::size_t at = page.find("&lt;a&gt;"); at != std::string::npos; at = page.find("&lt;a&gt;", at + 1))
+    ++references;
+  EXPECT_EQ(references, 100000u);
+  EXPECT_EQ(page.find("<a>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>&lt;p&gt;</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<em>.&lt;p&gt;</em>"), std::string::npos);
 }
 
 TEST_F(PageWriterTest, GroupsConsecutiveSongsOfOneArtistIgnoringAsciiCase) {
