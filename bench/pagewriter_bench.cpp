@@ -1,20 +1,39 @@
-// Times WritePage on a generated playlist of 1,000,000 entries (about 100 MB)
-// and reports the playlist read rate and the peak memory of the process.
+// Times WritePage against what the machine can do on the same files.
 //
-//   pagewriter_bench [entries] [folder]
+// For each layout the conversion is timed together with its ceiling: a plain
+// read() of the playlist with a memchr scan for its line feeds, plus a plain
+// write() of the same page bytes to a new file. Both are reported as MB/s of
+// playlist read, with the conversion's share of the ceiling. The playlist is
+// written before any timing; rounds interleave the three layouts and their
+// ceilings, each page goes to a new file, and the medians are printed.
+// The peak memory of one conversion is measured in a child process of its
+// own, so that the page bytes this program keeps for the ceiling do not count.
+//
+//   pagewriter_bench [--entries N] [--rounds N] [--folder DIR] [--memory-only]
+//
+// The defaults are 1,000,000 entries (about 100 MB), 7 rounds and the
+// system's temporary folder.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 
 namespace {
+
+constexpr std::size_t BlockSize = 1 << 18;  // the text files' buffer size
+const char* const LayoutNames[] = {"paragraphs", "lists", "table"};
 
 // Mostly info line plus path line, every seventh entry a path line alone,
 // artists in runs of one to five songs, several file types, CR LF.
@@ -37,42 +56,179 @@ void GeneratePlaylist(const std::string& path, long entries) {
     }
   }
   out << buffer;
+  if (!out.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
 }
 
-long PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+void SetLayout(int layout) {
+  ApplyDefaults();
+  Settings.UseList = layout == 1;
+  Settings.UseTable = layout == 2;
+  Settings.IncludeType = 1;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path) {
+  std::fprintf(stderr, "%s %s: %s\n", what, path.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+// The read half of the ceiling: every byte read and every line found.
+double TimeReadScan(const std::string& path, long& lines) {
+  static std::vector<char> buffer(BlockSize);
+  auto start = std::chrono::steady_clock::now();
+  int file = ::open(path.c_str(), O_RDONLY);
+  if (file < 0) Fail("cannot open", path);
+  lines = 0;
+  for (ssize_t got; (got = ::read(file, buffer.data(), buffer.size())) != 0;) {
+    if (got < 0) Fail("cannot read", path);
+    const char* at = buffer.data();
+    const char* end = at + got;
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      ++lines;
+      at = static_cast<const char*>(found) + 1;
+    }
+  }
+  ::close(file);
+  return Seconds(start);
+}
+
+// The write half of the ceiling: the page's bytes to a new file, in blocks.
+double TimeWrite(const std::string& path, const std::string& bytes) {
+  ::unlink(path.c_str());
+  auto start = std::chrono::steady_clock::now();
+  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file < 0) Fail("cannot create", path);
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t put = ::write(file, bytes.data() + done, std::min(BlockSize, bytes.size() - done));
+    if (put <= 0) Fail("cannot write", path);
+    done += static_cast<std::size_t>(put);
+  }
+  if (::close(file) != 0) Fail("cannot close", path);
+  return Seconds(start);
+}
+
+double TimeConversion(const std::string& playlist, const std::string& page, int layout, std::int32_t& count) {
+  SetLayout(layout);
+  ::unlink(page.c_str());
+  auto start = std::chrono::steady_clock::now();
+  count = WritePage(playlist, page);
+  return Seconds(start);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The peak resident memory, in KiB, of this process (VmHWM: the high-water
+// mark of its own address space, which a new program starts afresh).
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// The peak memory of a child process that converts once, in KiB.
+long ConversionPeakKiB(const std::string& playlist, const std::string& page, int layout) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "'" + self + "' --convert " + std::to_string(layout) + " '" + playlist + "' '" + page + "'";
+  long peak = -1;
+  if (FILE* child = popen(command.c_str(), "r")) {
+    if (std::fscanf(child, "%ld", &peak) != 1) peak = -1;
+    if (pclose(child) != 0) peak = -1;
+  }
+  if (peak < 0) {
+    std::fprintf(stderr, "the conversion in the child process failed\n");
+    std::exit(1);
+  }
+  return peak;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long entries = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+  if (argc == 5 && std::strcmp(argv[1], "--convert") == 0) {
+    SetLayout(std::atoi(argv[2]));
+    WritePage(argv[3], argv[4]);
+    std::printf("%ld\n", PeakKiB());
+    return 0;
+  }
+
+  long entries = 1000000;
+  int rounds = 7;
+  bool memoryOnly = false;
+  std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--entries" && i + 1 < argc) entries = std::atol(argv[++i]);
+    else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
+    else if (arg == "--memory-only") memoryOnly = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--entries N] [--rounds N] [--folder DIR] [--memory-only]\n", argv[0]);
+      return 2;
+    }
+  }
   std::string playlist = (folder / "tunelark-bench.m3u").string();
   std::string page = (folder / "tunelark-bench.html").string();
+  std::string copy = (folder / "tunelark-bench-copy.html").string();
 
   GeneratePlaylist(playlist, entries);
   double megabytes = static_cast<double>(std::filesystem::file_size(playlist)) / 1e6;
-  long memoryBefore = PeakMemoryKiB();
+  std::printf("playlist: %ld entries, %.1f MB\n", entries, megabytes);
 
-  const char* layouts[] = {"paragraphs", "lists", "table"};
-  for (int layout = 0; layout < 3; ++layout) {
-    ApplyDefaults();
-    Settings.UseList = layout == 1;
-    Settings.UseTable = layout == 2;
-    Settings.IncludeType = 1;
-    auto start = std::chrono::steady_clock::now();
-    std::int32_t count = WritePage(playlist, page);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-10s %ld entries, %.1f MB read in %.3f s: %.0f MB/s, page %.1f MB, %d added\n", layouts[layout],
-                entries, megabytes, seconds, megabytes / seconds,
-                static_cast<double>(std::filesystem::file_size(page)) / 1e6, count);
+  if (!memoryOnly) {
+    // The page bytes each layout writes, for the write half of its ceiling.
+    std::vector<std::string> pages(3);
+    std::vector<std::int32_t> counts(3);
+    for (int layout = 0; layout < 3; ++layout) {
+      TimeConversion(playlist, page, layout, counts[layout]);
+      pages[layout] = ReadWhole(page);
+    }
+    long lines = 0;
+    std::vector<double> read[3], write[3], convert[3];
+    for (int round = 0; round < rounds; ++round)
+      for (int layout = 0; layout < 3; ++layout) {
+        read[layout].push_back(TimeReadScan(playlist, lines));
+        std::int32_t count;
+        convert[layout].push_back(TimeConversion(playlist, page, layout, count));
+        if (count != counts[layout]) {
+          std::fprintf(stderr, "the %s page changed between rounds\n", LayoutNames[layout]);
+          return 1;
+        }
+        write[layout].push_back(TimeWrite(copy, pages[layout]));
+      }
+    std::printf("medians of %d interleaved rounds; read+scan (%ld lines) and write in ms, ceiling and\n"
+                "conversion in MB/s of playlist read:\n", rounds, lines);
+    std::printf("%-10s  %7s  %7s  %7s  %7s  %7s  %s\n", "layout", "page MB", "read ms", "write ms", "ceiling",
+                "convert", "share");
+    for (int layout = 0; layout < 3; ++layout) {
+      double r = Median(read[layout]), w = Median(write[layout]), c = Median(convert[layout]);
+      std::printf("%-10s  %7.1f  %7.1f  %8.1f  %7.0f  %7.0f  %4.0f %%  (%d added)\n", LayoutNames[layout],
+                  static_cast<double>(pages[layout].size()) / 1e6, 1000 * r, 1000 * w,
+                  megabytes / (r + w), megabytes / c, 100 * (r + w) / c, counts[layout]);
+    }
   }
-  std::printf("peak memory: %.1f MB (%.1f MB before the runs)\n", PeakMemoryKiB() / 1024.0,
-              memoryBefore / 1024.0);
+
+  std::printf("peak memory of one conversion:");
+  for (int layout = 0; layout < 3; ++layout)
+    std::printf(" %s %.1f MB%s", LayoutNames[layout], ConversionPeakKiB(playlist, page, layout) / 1024.0,
+                layout < 2 ? "," : "\n");
   std::filesystem::remove(playlist);
   std::filesystem::remove(page);
+  std::filesystem::remove(copy);
   return 0;
 }

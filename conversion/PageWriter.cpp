@@ -1,5 +1,15 @@
 #include "conversion/PageWriter.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
@@ -12,40 +22,282 @@ namespace {
 
 constexpr std::string_view HomePage = TUNELARK_HOMEPAGE;
 
-// Writes text bare, or wrapped in the element its format names.
-void PutMarkedUp(std::string_view text, std::int32_t format, std::span<const std::string_view> tags,
-                 bool leadingBlank = false) {
-  if (leadingBlank) PageOut.Put(" ");
-  std::optional<std::string_view> tag = TagFor(format, tags);
-  if (!tag) {
-    PageOut.Put(text);
-    return;
+// Text from the playlist never becomes markup: "<" and ">" are written as
+// character references. "&" stays as it is, so ordinary playlists give the
+// same pages as ever.
+bool IsMarkupChar(char c) { return c == '<' || c == '>'; }
+
+char* PutReference(char* out, char c) {
+  std::memcpy(out, c == '<' ? "&lt;" : "&gt;", 4);
+  return out + 4;
+}
+
+// Texts are copied in blocks of sixteen bytes where the source is known to
+// be readable that far past its end (the reader's lines and texts, the
+// markup pieces) and the destination has that much room to spare.
+constexpr std::size_t Block = 16;
+static_assert(TTextReader::Slack >= Block);
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define TUNELARK_SSE2 1
+__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+void Store(char* at, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
+unsigned MarkupChars(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))));
+}
+#endif
+
+// Copies text to out with "<" and ">" replaced; out has room for four bytes
+// for each of text's bytes, and a block more. Padded: text is readable a
+// block past its end.
+template <bool Padded>
+char* PutEscaped(char* out, std::string_view text) {
+  const char* at = text.data();
+  std::size_t left = text.size();
+#ifdef TUNELARK_SSE2
+  while (left >= Block || (Padded && left > 0)) {
+    const __m128i bytes = Load(at);
+    Store(out, bytes);  // whatever follows the markup characters is written again
+    unsigned mask = MarkupChars(bytes);
+    if (left < Block) mask &= (1u << left) - 1;
+    if (mask == 0) {
+      std::size_t step = std::min(left, Block);
+      at += step;
+      out += step;
+      left -= step;
+      continue;
+    }
+    std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
+    out = PutReference(out + plain, at[plain]);
+    at += plain + 1;
+    left -= plain + 1;
   }
-  PageOut.Put("<");
-  PageOut.Put(*tag);
-  PageOut.Put(">");
-  PageOut.Put(text);
-  PageOut.Put("</");
-  PageOut.Put(*tag);
-  PageOut.Put(">");
+#endif
+  for (; left > 0; ++at, --left) {
+    if (IsMarkupChar(*at))
+      out = PutReference(out, *at);
+    else
+      *out++ = *at;
+  }
+  return out;
+}
+
+template <bool Padded>
+char* PutPlain(char* out, std::string_view text) {
+#ifdef TUNELARK_SSE2
+  if constexpr (Padded) {
+    for (std::size_t i = 0; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    return out + text.size();
+  }
+#endif
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Writes directly into PageOut's buffer, the room for the whole song taken
+// at once. Padded: the entry's texts are readable a block past their end.
+template <bool Padded>
+class TBufferSink {
+public:
+  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room + Block)) {}
+  ~TBufferSink() { PageOut.Commit(out); }
+  void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
+  void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
+  void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
+
+private:
+  char* out;
+};
+
+// Writes through PageOut in parts, for a song too long for the buffer.
+class TStreamSink {
+public:
+  void Markup(std::string_view piece) { PageOut.Put(piece); }
+  void Plain(std::string_view text) { PageOut.Put(text); }
+  void Escaped(std::string_view text) {
+    constexpr std::size_t Part = TTextWriter::BufferSize / 4 - Block;
+    while (!text.empty()) {
+      std::string_view part = text.substr(0, Part);
+      char* out = PageOut.Reserve(4 * part.size() + Block);
+      PageOut.Commit(PutEscaped<false>(out, part));
+      text.remove_prefix(part.size());
+    }
+  }
+};
+
+// The markup around each field of a song, made once per conversion from
+// Settings. [parity] is the parity digit of the count; GroupHead[0] opens
+// the first group, GroupHead[1] any later one.
+struct TMarkup {
+  std::string_view GroupHead[2];   // up to the artist
+  std::string_view GroupTail[2];   // after the artist, up to the title
+  std::string_view SameArtist[2];  // a song of the artist before, up to the title
+  std::string_view AfterTitle[2];  // up to the length, the type or the song's end
+  std::string_view AfterLength[2];
+  std::string_view AfterType[2];
+  bool Length = false;
+  bool Type = false;
+  bool Filter = false;        // some file type is excluded
+  std::size_t Room = 0;       // the most any song's markup takes
+  std::vector<char> Storage;  // the pieces, each followed by a block
+};
+
+TMarkup Markup;
+
+// "<tag>" and "</tag>" for a format, or empty texts for no markup.
+std::pair<std::string, std::string> TagsFor(std::int32_t format, std::span<const std::string_view> tags) {
+  std::optional<std::string_view> tag = TagFor(format, tags);
+  if (!tag) return {};
+  std::string open(1, '<'), close("</");
+  open.append(*tag).append(">");
+  close.append(*tag).append(">");
+  return {open, close};
+}
+
+void PrepareMarkup() {
+  const bool list = Settings.UseList, table = Settings.UseTable;
+  auto [artistOpen, artistClose] = TagsFor(Settings.ArtistFormat, ArtistTags);
+  auto [titleOpen, titleClose] = TagsFor(Settings.TitleFormat, FieldTags);
+  auto [lengthOpen, lengthClose] = TagsFor(Settings.LengthFormat, FieldTags);
+  auto [typeOpen, typeClose] = TagsFor(Settings.TypeFormat, FieldTags);
+  struct {
+    std::string GroupHead[2], GroupTail[2], SameArtist[2], AfterTitle[2], AfterLength[2], AfterType[2];
+  } m;
+  for (int later = 0; later < 2; ++later) {
+    std::string& head = m.GroupHead[later];
+    head = table ? "" : "\r\n";
+    if (list)
+      head += later ? "</ul><p>\r\n" : "";
+    else if (table)
+      head += std::string(later ? "" : "   ") + "<tr>\r\n      <td class=\"artist\" colspan=\"3\">";
+    else
+      head += "<p>\r\n";
+    head += artistOpen;
+  }
+  for (int parity = 0; parity < 2; ++parity) {
+    const std::string digit = parity ? "1" : "0";
+    std::string songStart = list ? "   <li><p>" : table ? "<tr>\r\n      <td class=\"title" + digit + "\">" : "   ";
+    songStart += titleOpen;
+    m.GroupTail[parity] = artistClose + (list ? "\r\n<ul>\r\n" : table ? "</td>\r\n   </tr>" : "<p>\r\n") + songStart;
+    m.SameArtist[parity] = (list ? "\r\n" : table ? "" : "<br>\r\n") + songStart;
+    m.AfterTitle[parity] = titleClose + (table ? "</td>\r\n      <td class=\"length" + digit + "\">" : "");
+    m.AfterLength[parity] = table ? "</td>\r\n      <td class=\"type" + digit + "\">" : "";
+    m.AfterType[parity] = table ? "</td>\r\n   </tr>" : "";
+    if (Settings.IncludeLength) {
+      m.AfterTitle[parity] += " " + lengthOpen;
+      m.AfterLength[parity].insert(0, lengthClose);
+    }
+    if (Settings.IncludeType) {
+      m.AfterLength[parity] += " " + typeOpen;
+      m.AfterType[parity].insert(0, typeClose);
+    }
+  }
+  std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
+  std::string_view* pieces[] = {Markup.GroupHead,  Markup.GroupTail,   Markup.SameArtist,
+                                Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
+  std::size_t size = 0;
+  for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
+  Markup.Storage.assign(size, '\0');
+  char* at = Markup.Storage.data();
+  Markup.Room = 0;
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    for (int k = 0; k < 2; ++k) {
+      std::memcpy(at, texts[i][k].data(), texts[i][k].size());
+      pieces[i][k] = {at, texts[i][k].size()};
+      at += texts[i][k].size() + Block;
+    }
+    Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
+  }
+  Markup.Length = Settings.IncludeLength;
+  Markup.Type = Settings.IncludeType;
+  Markup.Filter = Settings.ExcludeAVI || Settings.ExcludeWMA || Settings.ExcludeWMV || Settings.ExcludeMP3 ||
+                  Settings.ExcludeMPG || Settings.ExcludeWAV || Settings.ExcludeAllElse;
+}
+
+template <class TSink>
+void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+  const TMarkup& m = Markup;
+  if (newGroup) {
+    sink.Markup(m.GroupHead[!LastArtist.empty()]);
+    sink.Escaped(entry.Artist);
+    sink.Markup(m.GroupTail[parity]);
+  } else {
+    sink.Markup(m.SameArtist[parity]);
+  }
+  sink.Escaped(entry.Title);
+  sink.Markup(m.AfterTitle[parity]);
+  if (m.Length) sink.Plain(entry.Length);
+  sink.Markup(m.AfterLength[parity]);
+  if (m.Type) sink.Escaped(entry.FileType);
+  sink.Markup(m.AfterType[parity]);
+}
+
+char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::uint64_t Load8(const char* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
 }
 
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+  const std::size_t size = a.size();
+  std::size_t i = 0;
+  // Eight bytes at a time up to the first that differ: mostly the very same
+  // artist, or another one that differs in a byte that is not a letter.
+  for (; i + 8 <= size; i += 8) {
+    const std::uint64_t x = Load8(a.data() + i), y = Load8(b.data() + i);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+      break;
+    }
   }
+  for (; i < size; ++i)
+    if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
 }
 
-// Opening of a table cell whose class ends in the parity of the count.
-void PutCell(std::string_view name) {
-  PageOut.Put("      <td class=\"");
-  PageOut.Put(name);
-  PageOut.Put(AddedCount % 2 != 0 ? "1\">" : "0\">");
+// The file-type filter, comparing without an upper-cased copy.
+bool CanAddType(std::string_view type) {
+  if (type.size() == 4 && type[0] == '.') {
+    constexpr auto key = [](char a, char b, char c) {
+      return static_cast<unsigned>(static_cast<unsigned char>(a)) |
+             static_cast<unsigned>(static_cast<unsigned char>(b)) << 8 |
+             static_cast<unsigned>(static_cast<unsigned char>(c)) << 16;
+    };
+    switch (key(AsciiUpperChar(type[1]), AsciiUpperChar(type[2]), AsciiUpperChar(type[3]))) {
+      case key('A', 'V', 'I'): return !Settings.ExcludeAVI;
+      case key('W', 'M', 'A'): return !Settings.ExcludeWMA;
+      case key('W', 'M', 'V'): return !Settings.ExcludeWMV;
+      case key('M', 'P', '3'): return !Settings.ExcludeMP3;
+      case key('M', 'P', 'G'): return !Settings.ExcludeMPG;
+      case key('W', 'A', 'V'): return !Settings.ExcludeWAV;
+      default: break;
+    }
+  }
+  return !Settings.ExcludeAllElse;
+}
+
+// Filters one entry and writes it. Padded: its texts are readable a block
+// past their end, as those of ReadNextView are.
+template <bool Padded>
+void AddEntryView(const TEntryView& entry) {
+  if (Markup.Filter && !CanAddType(entry.FileType)) return;
+  ++AddedCount;
+  const int parity = AddedCount % 2 != 0;
+  const bool newGroup = !SameArtist(entry.Artist, LastArtist);
+  const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
+                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
+  if (room <= TTextWriter::BufferSize) {
+    TBufferSink<Padded> sink(room);
+    PutSong(sink, entry, newGroup, parity);
+  } else {
+    TStreamSink sink;
+    PutSong(sink, entry, newGroup, parity);
+  }
+  if (newGroup) LastArtist.assign(entry.Artist);
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -56,7 +308,7 @@ void PutHead(const std::string& sourcePath) {
     PageOut.Put(Settings.PageTitle.View());
   } else {
     PageOut.Put("Playlist converted from ");
-    PageOut.Put(ExtractFileName(sourcePath));
+    TStreamSink().Escaped(ExtractFileName(sourcePath));
   }
   PageOut.PutLine("</title>");
   if (!Settings.StyleSheet.Empty()) {
@@ -90,77 +342,11 @@ void PutTail(std::time_t now) {
 
 }  // namespace
 
-bool CanAdd(const TEntry& entry) {
-  std::string type = AsciiUpper(entry.FileType);
-  struct TRule {
-    std::string_view type;
-    TFlag TSettings::*exclude;
-  };
-  static constexpr TRule rules[] = {
-      {".AVI", &TSettings::ExcludeAVI}, {".WMA", &TSettings::ExcludeWMA},
-      {".WMV", &TSettings::ExcludeWMV}, {".MP3", &TSettings::ExcludeMP3},
-      {".MPG", &TSettings::ExcludeMPG}, {".WAV", &TSettings::ExcludeWAV},
-  };
-  for (const TRule& rule : rules)
-    if (type == rule.type) return !(Settings.*rule.exclude);
-  return !Settings.ExcludeAllElse;
-}
+bool CanAdd(const TEntry& entry) { return CanAddType(entry.FileType); }
 
 void AddEntry(const TEntry& entry) {
-  if (!CanAdd(entry)) return;
-  ++AddedCount;
-
-  if (!SameArtist(entry.Artist, LastArtist)) {
-    if (!Settings.UseTable) PageOut.PutLine();
-    if (Settings.UseList) {
-      if (!LastArtist.empty()) PageOut.PutLine("</ul><p>");
-    } else if (Settings.UseTable) {
-      if (LastArtist.empty()) PageOut.Put("   ");
-      PageOut.PutLine("<tr>");
-      PageOut.Put("      <td class=\"artist\" colspan=\"3\">");
-    } else {
-      PageOut.PutLine("<p>");
-    }
-    PutMarkedUp(entry.Artist, Settings.ArtistFormat, ArtistTags);
-    if (Settings.UseList) {
-      PageOut.PutLine();
-      PageOut.PutLine("<ul>");
-    } else if (Settings.UseTable) {
-      PageOut.PutLine("</td>");
-      PageOut.Put("   </tr>");
-    } else {
-      PageOut.PutLine("<p>");
-    }
-    LastArtist = entry.Artist;
-  } else if (Settings.UseList) {
-    PageOut.PutLine();
-  } else if (!Settings.UseTable) {
-    PageOut.PutLine("<br>");
-  }
-
-  if (Settings.UseList) {
-    PageOut.Put("   <li><p>");
-  } else if (Settings.UseTable) {
-    PageOut.PutLine("<tr>");
-    PutCell("title");
-  } else {
-    PageOut.Put("   ");
-  }
-  PutMarkedUp(entry.Title, Settings.TitleFormat, FieldTags);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PutCell("length");
-  }
-  if (Settings.IncludeLength) PutMarkedUp(entry.Length, Settings.LengthFormat, FieldTags, true);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PutCell("type");
-  }
-  if (Settings.IncludeType) PutMarkedUp(entry.FileType, Settings.TypeFormat, FieldTags, true);
-  if (Settings.UseTable) {
-    PageOut.PutLine("</td>");
-    PageOut.Put("   </tr>");
-  }
+  PrepareMarkup();
+  AddEntryView<false>({entry.Artist, entry.Title, entry.FileType, entry.Length});
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
@@ -177,10 +363,11 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     }
     PlaylistIn.Open(sourcePath);
     PlaylistIn.ReadLine();
-    TEntry entry;
+    PrepareMarkup();
+    TEntryView entry;
     while (!PlaylistIn.Eof()) {
-      ReadNext(entry);
-      AddEntry(entry);
+      ReadNextView(entry);
+      AddEntryView<true>(entry);
     }
     PlaylistIn.Close();
     PutTail(now);

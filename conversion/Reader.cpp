@@ -1,6 +1,13 @@
 #include "conversion/Reader.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TUNELARK_SSE2 1
+#endif
 
 #include "platform/Paths.h"
 
@@ -9,9 +16,13 @@ TTextReader PlaylistIn;
 namespace {
 
 constexpr std::string_view InfoMark = "#EXTINF:";
-constexpr std::string_view Separator = " - ";
-constexpr std::string_view NoArtist = "no artist";
-constexpr std::string_view NoLength = "N/A";
+// Texts the reader hands out are followed by readable bytes, as the lines
+// of TTextReader are, so that the page writer can copy them in blocks.
+constexpr std::size_t Slack = TTextReader::Slack;
+constexpr char NoArtistText[16 + Slack] = "no artist";
+constexpr char NoLengthText[16 + Slack] = "N/A";
+constexpr std::string_view NoArtist(NoArtistText, 9);
+constexpr std::string_view NoLength(NoLengthText, 3);
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -24,23 +35,225 @@ int HexDigit(char c) {
   throw TError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-void SetArtist(std::string& artist, std::string_view text) {
-  artist.assign(text.empty() ? NoArtist : text);
+// copy(text, start, count) with positions from 1: at most count characters
+// from position start on, none when count is not positive.
+std::string_view CopyText(std::string_view text, std::size_t start, long long count) {
+  if (count <= 0 || start > text.size()) return {};
+  return text.substr(start - 1, static_cast<std::size_t>(count));
 }
 
-// Fills the artist and title from a path line's file name.
-void ReadPathLine(std::string_view line, TEntry& entry) {
-  entry.FileType = AsciiLower(ExtractFileExt(line));
-  entry.Length.assign(NoLength);
-  std::string_view name = ExtractFileName(line);
-  long long e = static_cast<long long>(name.size() - ExtractFileExt(name).size()) + 1;
-  long long d = static_cast<long long>(Pos(Separator, name));
+bool StartsWithInfoMark(std::string_view line) {
+  static_assert(InfoMark.size() == sizeof(std::uint64_t));
+  if (line.size() < InfoMark.size()) return false;
+  std::uint64_t start, mark;
+  std::memcpy(&start, line.data(), sizeof start);
+  std::memcpy(&mark, InfoMark.data(), sizeof mark);
+  return start == mark;
+}
+
+// A hyphen at index i of text is the middle of a " - ".
+bool IsSeparatorAt(std::string_view text, std::size_t i) {
+  return i > 0 && i + 1 < text.size() && text[i - 1] == ' ' && text[i + 1] == ' ';
+}
+
+#ifdef TUNELARK_SSE2
+// Bit i set where byte i of the 16 at at equals c; only the first count
+// bytes count (the bytes after a line are readable, but not part of it).
+unsigned Matches(__m128i bytes, char c, std::size_t count) {
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+  return count >= 16 ? mask : mask & ((1u << count) - 1);
+}
+__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+#endif
+
+// First position of " - " in text, 0 when there is none.
+std::size_t SeparatorPos(std::string_view text) {
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < text.size(); i += 16)
+    for (unsigned dashes = Matches(Load(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(text, at)) return at;
+    }
+#else
+  for (std::size_t at = 1; at + 1 < text.size(); ++at)
+    if (text[at] == '-' && IsSeparatorAt(text, at)) return at;
+#endif
+  return 0;
+}
+
+// First positions of "," and of " - " in an info line, found in one pass;
+// 0 where there is none.
+void FindCommaAndSeparator(std::string_view line, std::size_t& comma, std::size_t& separator) {
+  comma = separator = 0;
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < line.size() && (comma == 0 || separator == 0); i += 16) {
+    const __m128i bytes = Load(line.data() + i);
+    const std::size_t count = line.size() - i;
+    if (comma == 0)
+      if (unsigned commas = Matches(bytes, ',', count)) comma = i + static_cast<std::size_t>(std::countr_zero(commas)) + 1;
+    for (unsigned dashes = separator ? 0 : Matches(bytes, '-', count); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(line, at)) {
+        separator = at;
+        break;
+      }
+    }
+  }
+#else
+  const void* found = std::memchr(line.data(), ',', line.size());
+  comma = found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) + 1 : 0;
+  separator = SeparatorPos(line);
+#endif
+}
+
+// What one pass over a line that does not start with the info mark finds:
+// whether the mark is elsewhere in it, and where its last separator and
+// last dot lie (positions from 1, 0 for none).
+struct TPathMarks {
+  bool infoMark = false;
+  std::size_t separator = 0;
+  std::size_t dot = 0;
+};
+
+TPathMarks FindPathMarks(std::string_view line) {
+  TPathMarks marks;
+  auto checkMark = [&](std::size_t at) {
+    if (!marks.infoMark && StartsWithInfoMark(line.substr(at))) marks.infoMark = true;
+  };
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = 0; i < line.size(); i += 16) {
+    const __m128i bytes = Load(line.data() + i);
+    const std::size_t count = line.size() - i;
+    for (unsigned hashes = Matches(bytes, '#', count); hashes; hashes &= hashes - 1)
+      checkMark(i + static_cast<std::size_t>(std::countr_zero(hashes)));
+    unsigned separators = Matches(bytes, '\\', count) | Matches(bytes, ':', count);
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/', count);
+    if (separators) marks.separator = i + 32 - static_cast<std::size_t>(std::countl_zero(separators));
+    if (unsigned dots = Matches(bytes, '.', count)) marks.dot = i + 32 - static_cast<std::size_t>(std::countl_zero(dots));
+  }
+#else
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#') checkMark(i);
+    if (IsPathSeparator(line[i])) marks.separator = i + 1;
+    if (line[i] == '.') marks.dot = i + 1;
+  }
+#endif
+  return marks;
+}
+
+// Where the extension of path begins (its dot), or path.size() when it has none.
+std::size_t ExtensionStart(std::string_view path) {
+  std::size_t i = path.size();
+#ifdef TUNELARK_SSE2
+  // From the end, sixteen bytes at a time, while they lie within the path.
+  for (; i >= 16; i -= 16) {
+    const __m128i bytes = Load(path.data() + i - 16);
+    unsigned dots = Matches(bytes, '.', 16);
+    unsigned separators = Matches(bytes, '\\', 16) | Matches(bytes, ':', 16);
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/', 16);
+    if (dots | separators) {
+      // The last one decides: std::countl_zero is 32 for no bit at all.
+      if (std::countl_zero(dots) < std::countl_zero(separators))
+        return i - 16 + 31 - static_cast<std::size_t>(std::countl_zero(dots));
+      return path.size();
+    }
+  }
+#endif
+  for (; i > 0; --i) {
+    if (path[i - 1] == '.') return i - 1;
+    if (IsPathSeparator(path[i - 1])) break;
+  }
+  return path.size();
+}
+
+// The reused storage of the texts the reader makes itself.
+char FileTypeText[48 + Slack];
+std::string LongFileTypeText;
+char LengthText[16 + Slack];
+
+std::string_view LowerFileType(std::string_view extension) {
+  if (extension.empty()) return {FileTypeText, 0};  // may point nowhere
+#ifdef TUNELARK_SSE2
+  if (extension.size() <= 16) {
+    // The extension is readable a block past its end, as the line it is in.
+    const __m128i bytes = Load(extension.data());
+    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'A'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(FileTypeText),
+                     _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
+    return {FileTypeText, extension.size()};
+  }
+#endif
+  char* text = FileTypeText;
+  if (extension.size() > 48) {
+    LongFileTypeText.assign(extension.size() + Slack, '\0');
+    text = LongFileTypeText.data();
+  }
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    char c = extension[i];
+    text[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return {text, extension.size()};
+}
+
+std::size_t FormatLength(char* text, std::int32_t seconds) {
+  char* end = std::to_chars(text, text + 11, seconds / 60).ptr;
+  std::int32_t rest = seconds % 60;
+  *end++ = ':';
+  *end++ = static_cast<char>('0' + rest / 10);
+  *end++ = static_cast<char>('0' + rest % 10);
+  return static_cast<std::size_t>(end - text);
+}
+
+// The duration: plain digits directly, anything else by the full rules.
+std::int32_t ReadDuration(std::string_view text) {
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return StrToInt(text);
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  }
+  return StrToInt(text);
+}
+
+void ReadInfoLine(std::string_view line, TEntryView& entry) {
+  std::size_t comma, separator;
+  FindCommaAndSeparator(line, comma, separator);
+  long long length = static_cast<long long>(line.size());
+  long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
   if (d == 0) {
-    entry.Artist.assign(NoArtist);
-    entry.Title.assign(Copy(name, 1, e - 1));
+    entry.Artist = NoArtist;
+    entry.Title = CopyText(line, comma + 1, length - c);
   } else {
-    SetArtist(entry.Artist, Copy(name, 1, d - 1));
-    entry.Title.assign(Copy(name, d + 3, e - d - 3));
+    std::string_view artist = CopyText(line, comma + 1, d - c - 1);
+    entry.Artist = artist.empty() ? NoArtist : artist;
+    entry.Title = CopyText(line, separator + 3, length - d);
+  }
+  std::int32_t seconds = ReadDuration(CopyText(line, 9, c - 9));
+  entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
+
+  // The info line stays readable while its path line is read.
+  std::string_view path = PlaylistIn.ReadLineView();
+  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+}
+
+// Fills the entry from a path line's file name.
+void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry) {
+  std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
+  entry.FileType = LowerFileType(line.substr(dot));
+  entry.Length = NoLength;
+  std::string_view name = line.substr(marks.separator);
+  long long e = static_cast<long long>(dot - marks.separator) + 1;
+  long long d = static_cast<long long>(SeparatorPos(name));
+  if (d == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = CopyText(name, 1, e - 1);
+  } else {
+    std::string_view artist = CopyText(name, 1, d - 1);
+    entry.Artist = artist.empty() ? NoArtist : artist;
+    entry.Title = CopyText(name, static_cast<std::size_t>(d + 3), e - d - 3);
   }
 }
 
@@ -84,39 +297,28 @@ std::int32_t StrToInt(std::string_view text) {
 }
 
 std::string GetLengthStr(std::int32_t seconds) {
-  std::string text(std::to_string(seconds / 60));
-  std::int32_t rest = seconds % 60;
-  char digits[4] = {':', '0'};
-  char* end = std::to_chars(digits + (rest < 10 ? 2 : 1), digits + sizeof digits, rest).ptr;
-  text.append(digits, end);
-  return text;
+  char text[16];
+  return std::string(text, FormatLength(text, seconds));
+}
+
+void ReadNextView(TEntryView& entry) {
+  std::string_view line = PlaylistIn.ReadLineView();
+  if (StartsWithInfoMark(line)) {
+    ReadInfoLine(line, entry);
+    return;
+  }
+  TPathMarks marks = FindPathMarks(line);
+  if (marks.infoMark)
+    ReadInfoLine(line, entry);
+  else
+    ReadPathLine(line, marks, entry);
 }
 
 void ReadNext(TEntry& entry) {
-  static std::string line;  // kept to reuse its storage from line to line
-  PlaylistIn.ReadLine(line);
-  if (line.find(InfoMark) == std::string::npos) {
-    ReadPathLine(line, entry);
-    return;
-  }
-
-  std::string_view info = line;
-  long long length = static_cast<long long>(info.size());
-  long long c = static_cast<long long>(Pos(",", info));
-  long long d = static_cast<long long>(Pos(Separator, info));
-  if (d == 0) {
-    entry.Artist.assign(NoArtist);
-    entry.Title.assign(Copy(info, c + 1, length - c));
-  } else {
-    SetArtist(entry.Artist, Copy(info, c + 1, d - c - 1));
-    entry.Title.assign(Copy(info, d + 3, length - d));
-  }
-  std::int32_t seconds = StrToInt(Copy(info, 9, c - 9));
-  if (seconds < 0)
-    entry.Length.assign(NoLength);
-  else
-    entry.Length = GetLengthStr(seconds);
-
-  PlaylistIn.ReadLine(line);
-  entry.FileType = AsciiLower(ExtractFileExt(line));
+  TEntryView view;
+  ReadNextView(view);
+  entry.Artist.assign(view.Artist);
+  entry.Title.assign(view.Title);
+  entry.FileType.assign(view.FileType);
+  entry.Length.assign(view.Length);
 }

@@ -14,6 +14,16 @@ struct TEntry {
   std::string Length;
 };
 
+// One song as views: the artist and title into the playlist's lines, the
+// file type and length into the reader's own storage. Valid until the next
+// entry is read.
+struct TEntryView {
+  std::string_view Artist;
+  std::string_view Title;
+  std::string_view FileType;
+  std::string_view Length;
+};
+
 // The playlist being read; opened by the command that reads it.
 extern TTextReader PlaylistIn;
 
@@ -21,6 +31,8 @@ extern TTextReader PlaylistIn;
 // path line alone. Raises "'%s' is not a valid integer value" for a malformed
 // duration. Callers test PlaylistIn.Eof() before each call.
 void ReadNext(TEntry& entry);
+// The same, without copying the texts.
+void ReadNextView(TEntryView& entry);
 
 // Minutes, a colon and two-digit seconds: 245 gives "4:05".
 std::string GetLengthStr(std::int32_t seconds);

@@ -63,6 +63,11 @@ std::string ExecutableFolder();
 // end of the file. Reading past the end yields an empty line.
 class TTextReader {
 public:
+  static constexpr char CtrlZ = 26;
+  // Bytes that may be read after the end of every line view (their values
+  // mean nothing), so that lines can be scanned in whole blocks.
+  static constexpr std::size_t Slack = 16;
+
   TTextReader() = default;
   TTextReader(const TTextReader&) = delete;
   TTextReader& operator=(const TTextReader&) = delete;
@@ -70,19 +75,34 @@ public:
 
   void Open(const std::string& path);
   bool IsOpen() const { return handle != NoFile; }
-  bool Eof();
-  void ReadLine(std::string& line);
-  std::string ReadLine();
+  bool Eof() { return (pos >= end && !Fill()) || buffer[pos] == CtrlZ; }
+  // The next line as a view into the reader's own storage, without a copy.
+  // It stays valid while one more line is read, so that an entry of two
+  // lines can use both; the second line after it may take its place.
+  std::string_view ReadLineView();
+  void ReadLine(std::string& line) {
+    std::string_view view = ReadLineView();
+    line.assign(view.data(), view.size());
+  }
+  std::string ReadLine() { return std::string(ReadLineView()); }
   void Close() noexcept;
 
 private:
   bool Fill();
+  std::string_view ReadPieces();
 
   TFileHandle handle = NoFile;
   std::string name;
   std::vector<char> buffer;
   std::size_t pos = 0;
   std::size_t end = 0;
+  // The block that holds the line handed out last while the next block is
+  // read into the other one.
+  std::vector<char> held;
+  // Lines that are not one piece of a block (across a block's end, or with a
+  // lone CR or a Ctrl-Z in them), taken in turns.
+  std::string pieced[2];
+  std::string_view last;
 };
 
 // Buffered text writer; its line break is always CR LF. Write failures raise
@@ -110,6 +130,15 @@ public:
     Put(text);
     Put("\r\n");
   }
+  // Direct writing into the buffer: Reserve gives room for size bytes (at
+  // most BufferSize), writing out what is buffered when there is too little
+  // left; Commit takes the bytes up to end.
+  static constexpr std::size_t BufferSize = 1 << 18;
+  char* Reserve(std::size_t size) {
+    if (buffer.size() - used < size) Flush();
+    return buffer.data() + used;
+  }
+  void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
   // Flushes and closes; raises the write error if the flush fails (the file
   // is closed all the same).
   void Close();

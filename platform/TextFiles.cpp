@@ -1,16 +1,49 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "platform/SystemFiles.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t ReadBufferSize = 1 << 18;
-constexpr std::size_t WriteBufferSize = 1 << 18;
-constexpr char CtrlZ = 26;
+constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
+constexpr char CtrlZ = TTextReader::CtrlZ;
+
+// The first LF, CR or Ctrl-Z from at on, or stop when there is none: the one
+// pass over the text that finds where each line ends.
+const char* FindLineMark(const char* at, const char* stop) {
+  auto isMark = [](char c) { return c == '\n' || c == '\r' || c == CtrlZ; };
+#if defined(__SSE2__) || defined(_M_X64)
+  // Bytes up to 26 are the candidates (one comparison for all three marks);
+  // the few others among them, such as tabs, are passed over.
+  const __m128i highest = _mm_set1_epi8(CtrlZ);
+  for (; stop - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+    for (; mask; mask &= mask - 1) {
+      const char* candidate = at + std::countr_zero(mask);
+      if (isMark(*candidate)) return candidate;
+    }
+  }
+#endif
+  for (; at < stop; ++at)
+    if (isMark(*at)) return at;
+  return stop;
+}
+
+bool Holds(const std::vector<char>& block, std::string_view text) {
+  auto first = reinterpret_cast<std::uintptr_t>(block.data());
+  auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  return !block.empty() && at >= first && at < first + block.size();
+}
 
 [[noreturn]] void RaiseInvalidFilename() { throw TError(std::string(InvalidFilenameMsg)); }
 
@@ -48,7 +81,7 @@ void TTextReader::Open(const std::string& path) {
   Close();
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
-  buffer.resize(ReadBufferSize);
+  buffer.resize(ReadBufferSize + Slack);
   pos = end = 0;
 }
 
@@ -56,23 +89,52 @@ void TTextReader::Close() noexcept {
   if (handle != NoFile) SysClose(handle);
   handle = NoFile;
   pos = end = 0;
+  last = {};
+  // A very long line leaves no storage of its size behind.
+  for (std::string& line : pieced) std::string().swap(line);
+  std::vector<char>().swap(held);
 }
 
 bool TTextReader::Fill() {
   if (pos < end) return true;
   if (handle == NoFile) return false;
+  // The line handed out last may still be in use: its block is kept aside.
+  if (Holds(buffer, last)) {
+    buffer.swap(held);
+    buffer.resize(ReadBufferSize + Slack);
+  }
   std::size_t got;
-  if (int code = SysRead(handle, buffer.data(), buffer.size(), got)) RaiseFileError(code, name);
+  if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   pos = 0;
   end = got;
   return end > 0;
 }
 
-bool TTextReader::Eof() { return !Fill() || buffer[pos] == CtrlZ; }
+std::string_view TTextReader::ReadLineView() {
+  if (Eof()) return last = {};
+  const char* start = buffer.data() + pos;
+  const char* stop = buffer.data() + end;
+  const char* mark = FindLineMark(start, stop);
+  // Most lines end in LF or CR LF within the block.
+  if (mark < stop) {
+    std::size_t length = static_cast<std::size_t>(mark - start);
+    if (*mark == '\n') {
+      pos += length + 1;
+      return last = {start, length};
+    }
+    if (*mark == '\r' && mark + 1 < stop && mark[1] == '\n') {
+      pos += length + 2;
+      return last = {start, length};
+    }
+  }
+  return last = ReadPieces();
+}
 
-void TTextReader::ReadLine(std::string& line) {
+// A line that is not one piece of the block, put together in a string of
+// its own.
+std::string_view TTextReader::ReadPieces() {
+  std::string& line = pieced[0].data() == last.data() ? pieced[1] : pieced[0];
   line.clear();
-  if (Eof()) return;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
   while (Fill()) {
     const char* start = buffer.data() + pos;
@@ -95,14 +157,11 @@ void TTextReader::ReadLine(std::string& line) {
         piece = cr ? cr + 1 : stop;
       }
     }
-    if (lineFeed) return;
+    if (lineFeed) break;
   }
-}
-
-std::string TTextReader::ReadLine() {
-  std::string line;
-  ReadLine(line);
-  return line;
+  std::size_t length = line.size();
+  line.append(Slack, '\0');
+  return {line.data(), length};
 }
 
 TTextWriter::~TTextWriter() { CloseQuietly(); }

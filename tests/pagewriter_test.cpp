@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -137,24 +138,24 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
   };
   const TCase cases[] = {
       {"defaults", [] {},
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <strong>4:05</strong><br>\r\n   Second <strong>N/A</strong>\r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <strong>4:05</strong><br>\r\n   Second <strong>N/A</strong>\r\n"},
       {"type without markup after the length", [] { Settings.IncludeType = 1; Settings.TypeFormat = 0; },
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <strong>4:05</strong> .mp3<br>\r\n   Second <strong>N/A</strong> \r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <strong>4:05</strong> .mp3<br>\r\n   Second <strong>N/A</strong> \r\n"},
       {"type in its element, no length", [] { Settings.IncludeType = 1; Settings.IncludeLength = 0; },
-       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & <B> <em>.mp3</em><br>\r\n   Second <em></em>\r\n"},
+       "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   A & &lt;B&gt; <em>.mp3</em><br>\r\n   Second <em></em>\r\n"},
       {"artist as strong, title as i", [] { Settings.ArtistFormat = 7; Settings.TitleFormat = 4; },
-       "\r\n<p>\r\n<strong>Queen</strong><p>\r\n   <i>A & <B></i> <strong>4:05</strong><br>\r\n"
+       "\r\n<p>\r\n<strong>Queen</strong><p>\r\n   <i>A & &lt;B&gt;</i> <strong>4:05</strong><br>\r\n"
        "   <i>Second</i> <strong>N/A</strong>\r\n"},
       {"negative formats mean no markup", [] { Settings.ArtistFormat = -1; Settings.LengthFormat = -7; },
-       "\r\n<p>\r\nQueen<p>\r\n   A & <B> 4:05<br>\r\n   Second N/A\r\n"},
+       "\r\n<p>\r\nQueen<p>\r\n   A & &lt;B&gt; 4:05<br>\r\n   Second N/A\r\n"},
       {"formats beyond the lists give a nameless element",
        [] { Settings.ArtistFormat = 11; Settings.LengthFormat = 5; },
-       "\r\n<p>\r\n<>Queen</><p>\r\n   A & <B> <>4:05</><br>\r\n   Second <>N/A</>\r\n"},
+       "\r\n<p>\r\n<>Queen</><p>\r\n   A & &lt;B&gt; <>4:05</><br>\r\n   Second <>N/A</>\r\n"},
       {"table without length",
        [] { Settings.UseTable = 1; Settings.IncludeLength = 0; Settings.IncludeType = 1; },
        "\r\n<p align=\"center\">\r\n<table>\r\n   <tr>\r\n"
        "      <td class=\"artist\" colspan=\"3\"><h2>Queen</h2></td>\r\n   </tr><tr>\r\n"
-       "      <td class=\"title1\">A & <B></td>\r\n      <td class=\"length1\"></td>\r\n"
+       "      <td class=\"title1\">A & &lt;B&gt;</td>\r\n      <td class=\"length1\"></td>\r\n"
        "      <td class=\"type1\"> <em>.mp3</em></td>\r\n   </tr><tr>\r\n"
        "      <td class=\"title0\">Second</td>\r\n      <td class=\"length0\"></td>\r\n"
        "      <td class=\"type0\"> <em></em></td>\r\n   </tr>\r\n</table>\r\n"},
@@ -167,16 +168,52 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
   }
 }
 
+// Tags, scripts and comments in song tags and file names are shown as text:
+// "<" and ">" become character references wherever playlist text is written,
+// the playlist's own name in the page title included; "&" stays as it is.
+TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
+  const std::string playlist = dir / "<b>hostile.m3u";
+  std::filesystem::copy_file(TestData("hostile.m3u"), playlist);
+  for (auto [expected, useTable] : {std::pair<const char*, TFlag>{"pages/hostile-paragraphs.html", 0},
+                                    {"pages/hostile-table.html", 1}}) {
+    SCOPED_TRACE(expected);
+    ApplyDefaults();
+    Settings.IncludeType = 1;
+    Settings.UseTable = useTable;
+    EXPECT_EQ(ConvertFile(playlist, 4), Fill(ReadBytes(TestData(expected))));
+  }
+  EXPECT_EQ(LastArtist, "<i>Italic") << "the run state keeps the text as read";
+
+  // A song longer than the write buffer is written in parts, escaped all the same.
+  ApplyDefaults();
+  Settings.IncludeType = 1;
+  std::string tags;
+  for (int i = 0; i < 100000; ++i) tags += "<a>";
+  std::string page = Convert("#EXTM3U\r\n#EXTINF:1,<p> - " + tags + "\r\nC:\\x.<p>\r\n", 1);
+  std::size_t references = 0;
+  for (std::size_t at = page.find("&lt;a&gt;"); at != std::string::npos; at = page.find("&lt;a&gt;", at + 1))
+    ++references;
+  EXPECT_EQ(references, 100000u);
+  EXPECT_EQ(page.find("<a>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>&lt;p&gt;</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<em>.&lt;p&gt;</em>"), std::string::npos);
+}
+
 TEST_F(PageWriterTest, GroupsConsecutiveSongsOfOneArtistIgnoringAsciiCase) {
   Settings.IncludeLength = 0;
   EXPECT_EQ(Songs(Convert("#EXTM3U\r\nC:\\Queen - One.mp3\r\nC:\\QUEEN - Two.mp3\r\nC:\\ABBA - Three.mp3\r\n"
-                          "C:\\Queen - Four.mp3\r\nC:\\\xC9t\xE9 - Five.mp3\r\nC:\\\xE9t\xE9 - Six.mp3\r\n",
-                          6)),
+                          "C:\\Queen - Four.mp3\r\nC:\\\xC9t\xE9 - Five.mp3\r\nC:\\\xE9t\xE9 - Six.mp3\r\n"
+                          "C:\\Electric Light - Seven.mp3\r\nC:\\ELECTRIC LIGHT - Eight.mp3\r\n"
+                          "C:\\Electric Lighz - Nine.mp3\r\nC:\\\xE9t\xE9 - Ten.mp3\r\n",
+                          10)),
             "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   One<br>\r\n   Two\r\n"
             "<p>\r\n<h2>ABBA</h2><p>\r\n   Three\r\n"
             "<p>\r\n<h2>Queen</h2><p>\r\n   Four\r\n"
             "<p>\r\n<h2>\xC9t\xE9</h2><p>\r\n   Five\r\n"
-            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Six\r\n");
+            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Six\r\n"
+            "<p>\r\n<h2>Electric Light</h2><p>\r\n   Seven<br>\r\n   Eight\r\n"
+            "<p>\r\n<h2>Electric Lighz</h2><p>\r\n   Nine\r\n"
+            "<p>\r\n<h2>\xE9t\xE9</h2><p>\r\n   Ten\r\n");
   EXPECT_EQ(LastArtist, "\xE9t\xE9");
 }
 
@@ -282,6 +319,167 @@ TEST_F(PageWriterTest, FullDiskReportsTheSystemsCode) {
               ThrowsMessage<TError>(StrEq("I/O error 28")));
   EXPECT_FALSE(PlaylistIn.IsOpen());
   EXPECT_FALSE(PageOut.IsOpen());
+}
+
+// The reader's buffer: lines are placed across its boundaries on purpose.
+constexpr std::size_t ReadBlock = 1 << 18;
+
+// Long texts of every byte a playlist line can hold, except those that would
+// end the line, split a path or bring markup: the expected pages name them by
+// a marker instead of holding them.
+struct TLongText {
+  std::string marker;
+  std::string text;
+};
+
+// A playlist of awkward input: hexadecimal, signed and padded durations,
+// 8-bit bytes, lone carriage returns, Ctrl-Z inside lines, a line feed
+// without a carriage return, comment and empty lines, and, at the reader's
+// buffer boundaries, a CR LF pair, an info mark, a Ctrl-Z, a lone CR and a
+// " - " cut in two. Long filler songs of 200 to 300 KB carry each boundary
+// to its place. It ends at a Ctrl-Z with lines after it. With malformed, a
+// song with the duration "4:05" follows the third boundary.
+struct TAwkwardPlaylist {
+  explicit TAwkwardPlaylist(bool malformed) {
+    bytes = "#EXTM3U\r\n"
+            "#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.MP3\r\n"
+            "#EXTINF:$FF,QUEEN - Hex\r\nC:\\x.Mp3\r\n"
+            "#EXTINF:0x1F,queen - Hex Prefix\r\nC:\\x.WAV\r\n"
+            "#EXTINF:-$10,Queen - Negative Hex\r\nC:\\x.wav\r\n"
+            "#EXTINF:$FFFFFFFF,Queen - All Bits\r\nC:\\x.wma\r\n"
+            "#EXTINF:   12,Padded - Blanks\r\nC:\\x.ogg\r\n"
+            "#EXTINF:007,Padded - Zeros\r\nC:\\x.flac\r\n"
+            "#EXTINF:+7,Padded - Plus\r\nC:\\x.avi\r\n"
+            "#EXTINF:-1,Padded - Unknown\r\nC:\\x.mpg\r\n"
+            "#EXTINF:2147483647,Padded - Longest\r\nC:\\x.wmv\r\n"
+            "#EXTINF:7325,Caf\xE9 - \xC6on & Co\r\nC:\\Caf\xE9\\\xC6on.MP3\r\n"
+            "#EXTINF:9,\xC9t\xE9 - Song\r\nC:\\x.mp3\r\n"
+            "#EXTINF:10,\xE9t\xE9 - Song\r\nC:\\x.mp3\r\n"
+            "#EXTINF:11,Lone\rCR - Ti\rtle\r\nC:\\a\rb.mp\r3\n"
+            "#EXTINF:12,Ctrl - Z\x1A skipped - rest\r\nC:\\x.ogg\x1A.mp3\r\n"
+            "#EXTINF:13,Only A Title\nC:\\My.Music\\Song\n"
+            "#EXTINF:14,Earth, Wind - Fire, Water - Air\r\n\r\n"
+            "#EXTINF:15, - No Artist\r\nC:\\x.\r\n"
+            "#EXTINF:16,Comma - Mark #EXTINF:17,x\r\nC:\\x.Extension\r\n"
+            "C:\\Music\\Path - Alone.mp3\r\n"
+            "C:\\Music\\Path Alone.MP3\r\n"
+            "C:\\Music\\Path - No Extension\r\n"
+            "C:Drive - Relative.wav\r\n"
+            "/home/me/Slash - Path.flac\r\n"
+            "#EXTGRP:Rock\r\n"
+            "\r\n"
+            "\\\\server\\share\\ - Dash First.mp3\r\n"
+            "C:\\A - B - C.wav\r\n"
+            "#EXTINF:18,Path - Alone\r\nC:\\x.mp3\r\n";
+    PlaceAt("C:\\Split - CR LF.wav\r\n", 20, ReadBlock - 1);
+    PlaceAt("#EXTINF:61,Split - Info Mark\r\n", 4, 2 * ReadBlock);
+    bytes += "C:\\x.WMA\r\n";
+    PlaceAt("#EXTINF:62,Split - Ctrl\x1AZ\r\n", 23, 3 * ReadBlock);
+    bytes += "C:\\x.MP3\r\n";
+    if (malformed) bytes += "#EXTINF:63,Ok - Before\r\nC:\\x.mp3\r\n#EXTINF:4:05,Bad - Duration\r\nC:\\x.mp3\r\n";
+    // A path line alone, longer than the buffer.
+    AddFiller("C:\\Music\\Long - ", 300000, ".Mp3\r\n");
+    PlaceAt("#EXTINF:64,Split - Lone\rCR\r\n", 23, 5 * ReadBlock - 1);
+    bytes += "C:\\x.mp3\r\n";
+    // An artist of 200 KB, twice, in two spellings.
+    AddFiller("#EXTINF:65,", 200000, " - Long Artist\r\nC:\\x.mp3\r\n");
+    bytes += "#EXTINF:66,";
+    for (char c : longTexts.back().text) bytes += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    bytes += " - Same Artist\r\nC:\\x.mp3\r\n";
+    PlaceAt("#EXTINF:67,Split - Dash\r\n", 17, 7 * ReadBlock);
+    bytes += "C:\\x.mp3\r\n#EXTINF:68,Last - Song\r\nC:\\x.mp3\r\n\x1A#EXTINF:69,After - End\r\nC:\\x.mp3\r\n";
+  }
+
+  // An info line of a long title that brings line[index] to offset at.
+  void PlaceAt(std::string_view line, std::size_t index, std::size_t at) {
+    const std::string_view head = "#EXTINF:300,Filler - ", tail = "\r\nC:\\Filler.mp3\r\n";
+    AddFiller(head, at - index - bytes.size() - head.size() - tail.size(), tail);
+    bytes += line;
+  }
+
+  void AddFiller(std::string_view head, std::size_t size, std::string_view tail) {
+    TLongText& added = longTexts.emplace_back();
+    added.marker = "@LONG" + std::to_string(longTexts.size()) + "@";
+    unsigned seed = static_cast<unsigned>(longTexts.size());
+    added.text.reserve(size);
+    while (added.text.size() < size) {
+      seed = seed * 1103515245u + 12345u;
+      char c = static_cast<char>(32 + (seed >> 16) % 224);
+      if (c == '<' || c == '>' || c == '\\' || c == '/' || c == ':' || c == '.') c = '&';
+      added.text += c;
+    }
+    bytes += head;
+    bytes += added.text;
+    bytes += tail;
+  }
+
+  // The expected page with its markers replaced by the texts they stand for.
+  std::string Expand(std::string page) const {
+    for (const TLongText& text : longTexts)
+      for (std::size_t at = page.find(text.marker); at != std::string::npos;
+           at = page.find(text.marker, at + text.text.size()))
+        page.replace(at, text.marker.size(), text.text);
+    return page;
+  }
+
+  std::string bytes;
+  std::vector<TLongText> longTexts;
+};
+
+// Where two long pages first differ, instead of both pages in full.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  if (at == actual.size() && at == expected.size()) return ::testing::AssertionSuccess();
+  std::size_t from = at < 60 ? 0 : at - 60;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << at << ":\n  written:  "
+                                       << ::testing::PrintToString(actual.substr(from, 120))
+                                       << "\n  expected: " << ::testing::PrintToString(expected.substr(from, 120));
+}
+
+TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
+  struct TCase {
+    const char* expected;
+    bool malformed;
+    TFlag useList;
+    TFlag useTable;
+    std::int32_t count;
+  };
+  const TCase cases[] = {
+      {"pages/awkward-paragraphs.html", false, 0, 0, 43},
+      {"pages/awkward-lists.html", false, 1, 0, 43},
+      {"pages/awkward-table.html", false, 0, 1, 43},
+      {"pages/awkward-both-layouts.html", false, 1, 1, 43},
+      {"pages/awkward-malformed-paragraphs.html", true, 0, 0, 36},
+      {"pages/awkward-malformed-table.html", true, 0, 1, 36},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TAwkwardPlaylist playlist(c.malformed);
+    ASSERT_GT(playlist.bytes.size(), 7 * ReadBlock);
+    EXPECT_EQ(playlist.bytes.substr(ReadBlock - 1, 2), "\r\n");
+    EXPECT_EQ(playlist.bytes.substr(2 * ReadBlock - 4, 8), "#EXTINF:");
+    EXPECT_EQ(playlist.bytes[3 * ReadBlock], '\x1A');
+    EXPECT_EQ(playlist.bytes.substr(5 * ReadBlock - 1, 2), "\rC");
+    EXPECT_EQ(playlist.bytes.substr(7 * ReadBlock - 1, 3), " - ");
+    WriteBytes(dir / "awkward.m3u", playlist.bytes);
+    ApplyDefaults();
+    Settings.IncludeType = 1;
+    Settings.UseList = c.useList;
+    Settings.UseTable = c.useTable;
+    std::string error;
+    try {
+      WritePage(dir / "awkward.m3u", dir / "page.html", FixedTime);
+    } catch (const TError& raised) {
+      error = raised.what();
+    }
+    EXPECT_EQ(error, c.malformed ? "'4:05' is not a valid integer value" : "");
+    EXPECT_EQ(AddedCount, c.count);
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), playlist.Expand(Fill(ReadBytes(TestData(c.expected))))));
+  }
 }
 
 TEST_F(PageWriterTest, LargePlaylistStreamsThrough) {

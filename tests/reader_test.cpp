@@ -75,6 +75,42 @@ TEST_F(ReaderTest, ReadsOneOrTwoLinesPerEntry) {
   EXPECT_THAT(seen, ::testing::ElementsAre("A|One|.mp3|0:01", "B|Two|.wma|N/A", "C|Three|.ogg|0:02"));
 }
 
+// The reader hands out lines as views into its read buffer: an info line must
+// stay intact while its path line is read, wherever that refills the buffer.
+TEST_F(ReaderTest, InfoLineSurvivesItsPathLineAcrossTheReadBuffer) {
+  constexpr std::size_t Block = 1 << 18;  // the reader's buffer
+  const std::string info = "#EXTINF:245,Queen - Bicycle Race\r\n";
+  struct TCase {
+    const char* name;
+    std::size_t infoEnd;     // where the info line's line break ends
+    std::size_t pathLength;  // of the path line's text
+  };
+  const TCase cases[] = {
+      {"path line starts a new block", Block, 20},
+      {"path line across the boundary", Block - 10, 20},
+      {"CR LF of the path line split", Block - 19, 20},
+      {"path line longer than a block", Block - 100, Block + 5000},
+      {"info line across the boundary too", Block + 10, 2 * Block},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A path line alone fills the space before the info line.
+    std::string filler = "C:\\" + std::string(c.infoEnd - info.size() - 5, 'x') + "\r\n";
+    std::string path = "C:\\" + std::string(c.pathLength - 7, 'p') + ".MP3";
+    OpenLines(filler + info + path + "\r\n");
+    TEntry entry;
+    ReadNext(entry);
+    EXPECT_EQ(entry.Title.size(), filler.size() - 5);
+    ReadNext(entry);
+    EXPECT_EQ(entry.Artist, "Queen");
+    EXPECT_EQ(entry.Title, "Bicycle Race");
+    EXPECT_EQ(entry.FileType, ".mp3");
+    EXPECT_EQ(entry.Length, "4:05");
+    EXPECT_TRUE(PlaylistIn.Eof());
+    PlaylistIn.Close();
+  }
+}
+
 TEST_F(ReaderTest, MalformedDurationStopsWithTheConversionError) {
   struct TCase {
     const char* line;

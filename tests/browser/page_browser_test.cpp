@@ -69,6 +69,9 @@ document.getElementById('page').addEventListener('load', function () {
     doc.querySelectorAll('[class]').forEach(function (element) {
       lines.push('style\t' + element.className + '\t' + getComputedStyle(element).color);
     });
+    lines.push('title\t' + doc.title);
+    lines.push('injected\t' + (doc.body.dataset.injected || '') + '\t' +
+               doc.querySelectorAll('script, img, svg, i, u, b').length);
   } catch (error) {
     lines.push('error\t' + error);
   }
@@ -113,6 +116,9 @@ struct TSeen {
   std::vector<std::string> text;                   // rendered lines, in order
   std::vector<std::vector<std::string>> rows;      // "class=text" per cell
   std::map<std::string, std::set<std::string>> colours;  // per class name
+  std::string title;
+  std::string injected;  // what a script of the page left behind
+  int elements = -1;     // elements that only playlist text could have made
   std::vector<std::string> errors;
 };
 
@@ -127,11 +133,17 @@ TSeen ParseReport(const std::string& report) {
     const std::string kind = fields.front();
     fields.erase(fields.begin());
     if (kind == "text" && !fields.empty())
-      seen.text.push_back(fields.front());
+      seen.text.push_back(line.substr(kind.size() + 1));  // a table row's cells stay on one line
     else if (kind == "row")
       seen.rows.push_back(fields);
     else if (kind == "style" && fields.size() == 2)
       seen.colours[fields[0]].insert(fields[1]);
+    else if (kind == "title")
+      seen.title = fields.empty() ? "" : fields[0];
+    else if (kind == "injected" && fields.size() == 2) {
+      seen.injected = fields[0];
+      seen.elements = std::stoi(fields[1]);
+    }
     else
       seen.errors.push_back(line);
   }
@@ -175,13 +187,13 @@ protected:
 
   // Writes the page with the layout under test and returns what Chromium
   // made of it.
-  TSeen Render(const TLayout& layout) {
+  TSeen Render(const TLayout& layout, const std::string& playlist = TestData("list.m3u"), int songs = 3) {
     ApplyDefaults();
     Settings.IncludeType = 1;
     Settings.UseList = layout.useList;
     Settings.UseTable = layout.useTable;
     Settings.StyleSheet.Assign("style.css");
-    EXPECT_EQ(WritePage(TestData("list.m3u"), dir / "page.html"), 3);
+    EXPECT_EQ(WritePage(playlist, dir / "page.html"), songs);
     WriteBytes(dir / "style.css", StyleSheet());
     WriteBytes(dir / "harness.html", std::string(Harness));
 
@@ -244,6 +256,32 @@ TEST_P(PageInBrowser, StyleSheetReachesEveryClass) {
   if (GetParam().useTable && !GetParam().useList) {
     EXPECT_EQ(seen.colours.size(), ClassColours.size()) << "a class of the table is missing";
   }
+}
+
+// Song tags holding a script, an image with an error handler, the start of
+// a comment and other tags: the page runs none of it and shows it all as
+// text, the playlist's file name in the title too.
+TEST_P(PageInBrowser, HostilePlaylistRunsNoScriptAndShowsEverySong) {
+  const std::string playlist = dir / "<b>hostile.m3u";
+  fs::copy_file(TestData("hostile.m3u"), playlist);
+  const TSeen seen = Render(GetParam(), playlist, 4);
+  ASSERT_THAT(seen.errors, IsEmpty());
+  EXPECT_EQ(seen.injected, "") << "a script of the playlist ran";
+  EXPECT_EQ(seen.elements, 0) << "playlist text became elements";
+  EXPECT_EQ(seen.title, "Playlist converted from <b>hostile.m3u");
+
+  // With both layouts on, the browser moves the headings and songs out in
+  // front of the table (see BothRows), so only their presence is checked.
+  std::string text;
+  for (const std::string& line : seen.text) text += line + "\n";
+  for (const char* song : {"<script>document.body.dataset.injected = \"script\"</script>",
+                           "<img src=x onerror=\"document.body.dataset.injected = 'img'\">", ".mp3",
+                           "Comment <!--", "hides the rest --> of the page", ".<b>",
+                           "Plain & Simple", "A > B < C & D", "<i>Italic", "<u>Underlined",
+                           ".<svg onload=\"document['body']['dataset']['injected']='svg'\">"}) {
+    EXPECT_THAT(text, testing::HasSubstr(song));
+  }
+  EXPECT_THAT(seen.text.back(), testing::EndsWith(" using Tunelark (freeware) by Brannoch"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
