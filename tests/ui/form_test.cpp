@@ -22,6 +22,7 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
 
@@ -95,6 +96,30 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
   EXPECT_FALSE(Memo().contains("Waterloo"));
   EXPECT_EQ(OuterHeight(), ResultHeight);
+}
+
+// "runlast" converts before the window is shown, when no frame is known yet;
+// a window left open for one song still comes up 450 high with its frame, and
+// the next command does not change its size.
+TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
+  WriteBytes(dir / "one.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n");
+  ApplyDefaults();
+  SaveSettings(dir / "one.m3u", dir / "one.html", dir / "tunelark.dat");
+  form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+  EXPECT_EQ(RunCommandLine(*form, services, {"runlast"}), std::nullopt);
+  EXPECT_THAT(services.Shown, ElementsAre("message: Conversion successful! 1 files added."));
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  // The offscreen platform frames its windows too, once they are shown.
+  const int frame = OuterHeight() - form->height();
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
+
+  const QRect before = form->frameGeometry();
+  Click(*form, "TextButton");
+  EXPECT_EQ(form->frameGeometry(), before);
+  EXPECT_EQ(Memo(), "A - B  (1:01)");
 }
 
 TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {

@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
@@ -97,10 +99,32 @@ void TForm1::ShowMemo(const TMemoLines& lines) {
   Memo1->setPlainText(ToQt(lines.Text()));
 }
 
-// The outer height, frame included, where the window manager tells it.
 void TForm1::ShowResultArea() {
-  const int frame = frameGeometry().height() - geometry().height();
-  setFixedHeight(ResultHeight - frame);
+  ResultShown = true;
+  FitResultHeight();
+}
+
+// The height is the outer one, frame included. A window manager frames the
+// window only once it is shown ("runlast" converts before that), and Qt learns
+// the frame when the window manager moves the window into it; the height is
+// set again then, so that the window neither comes up too tall nor jumps at
+// the next command.
+void TForm1::FitResultHeight() {
+  if (!ResultShown)
+    return;
+  const int client = ResultHeight - (frameGeometry().height() - geometry().height());
+  if (height() != client)
+    setFixedHeight(client);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitResultHeight();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitResultHeight();
 }
 
 void TForm1::EnableDest(bool enabled) {

@@ -8,6 +8,8 @@
 #include "ui/common/FormSteps.h"
 
 class QCloseEvent;
+class QMoveEvent;
+class QShowEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -42,6 +44,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void ShowMemo(const TMemoLines& lines) override;
   void ShowResultArea() override;
   void EnableDest(bool enabled) override;
@@ -55,6 +59,9 @@ private:
   void RunHandler();
 
   std::optional<std::string> ChooseFile(QFileDialog*& dialog, const std::string& folder);
+  // Gives a window that shows its output area the outer height of the
+  // layout, with the frame as it is now known.
+  void FitResultHeight();
 
   TServices& Services;
 
@@ -74,4 +81,6 @@ private:
   QPlainTextEdit* Memo1;
   QPushButton* TextButton;
   TOptionsDlg* OptionsDlg = nullptr;
+  // The output area has been brought into view.
+  bool ResultShown = false;
 };
