@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -289,6 +292,84 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
     EXPECT_EQ(Text(c.field), "/chosen/file");
     EXPECT_THAT(services.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
   }
+}
+
+// Drags onto the window, as a file manager starts them, at the middle of a
+// control; whether the window took the drop.
+class DropTest : public FormTest {
+protected:
+  bool Drop(const char* onto, QMimeData& data,
+            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
+    QWidget& target = Control<QWidget>(*form, onto);
+    const QPointF at = QRectF(target.rect()).center();
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+      return false;
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    // A move would have the file manager take the playlist away.
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    return drop.isAccepted();
+  }
+  static QUrl FileUrl(const std::string& encodedPath) {
+    return QUrl("file://" + QString::fromStdString(encodedPath));
+  }
+};
+
+TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
+  std::filesystem::create_directory(dir.path / "music");
+  WriteBytes(dir / "music/caf\xE9.m3u", ThreeSongs);
+  Open();
+  Settings.SameName = 1;
+  // Onto any control: the fields and buttons leave drops to the window.
+  for (const char* onto : {"SourceEdit", "DestEdit", "CreateButton", "Label1"}) {
+    SCOPED_TRACE(onto);
+    Type(*form, "SourceEdit", "before.m3u");
+    QMimeData data;
+    // A name that is not UTF-8 keeps its bytes.
+    data.setUrls({FileUrl(dir / "music/caf%E9.m3u")});
+    data.setText("file://" + QString::fromStdString(dir / "music/caf%E9.m3u"));
+    EXPECT_TRUE(Drop(onto, data));
+    EXPECT_EQ(form->SourceText(), dir / "music/caf\xE9.m3u");
+    EXPECT_EQ(form->DestText(), dir / "music/caf\xE9.HTM");
+  }
+  EXPECT_THAT(services.Shown, IsEmpty());
+  // Nothing ran: the page is only written by Create HTML.
+  EXPECT_FALSE(std::filesystem::exists(dir / "music/caf\xE9.HTM"));
+}
+
+TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
+  std::filesystem::create_directory(dir.path / "folder.m3u");
+  struct {
+    const char* name;
+    QList<QUrl> urls;
+    QString text;
+    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  } const cases[] = {
+      {"two playlists", {FileUrl(dir / "list.m3u"), FileUrl(dir / "bad.m3u")}, {}},
+      {"a folder", {FileUrl(dir / "folder.m3u")}, {}},
+      {"a file that is not there", {FileUrl(dir / "gone.m3u")}, {}},
+      {"a file on another machine", {QUrl("file://otherhost" + QString::fromStdString(dir / "list.m3u"))}, {}},
+      {"a web address", {QUrl("https://example.org/list.m3u")}, {}},
+      {"bare text naming a playlist", {}, QString::fromStdString(dir / "list.m3u")},
+      {"a drag that can only move the file", {FileUrl(dir / "list.m3u")}, {}, Qt::MoveAction},
+  };
+  Open();
+  Type(*form, "SourceEdit", "before.m3u");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMimeData data;
+    if (!c.urls.isEmpty())
+      data.setUrls(c.urls);
+    if (!c.text.isEmpty())
+      data.setText(c.text);
+    EXPECT_FALSE(Drop("SourceEdit", data, c.actions));
+    EXPECT_FALSE(Drop("GroupBox1", data, c.actions));
+    EXPECT_EQ(Text("SourceEdit"), "before.m3u");
+  }
+  EXPECT_THAT(services.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {

@@ -2,19 +2,56 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/Files.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Services.h"
+
+namespace {
+
+// The playlist a drag brings: one file on this machine, taken as the command
+// line takes a path. Several files, folders, files elsewhere and bare text
+// bring none. The name keeps its bytes, whatever their encoding.
+std::optional<std::string> DroppedPlaylist(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1)
+    return std::nullopt;
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
+    return std::nullopt;
+  const std::string path =
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  if (!FileExists(path))
+    return std::nullopt;
+  return path;
+}
+
+// Takes a drag that brings a playlist, as a copy: a file manager that
+// offered to move the file must leave it where it is.
+bool AcceptPlaylist(QDropEvent* event) {
+  if (!DroppedPlaylist(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+}  // namespace
 
 template <auto Handler>
 void TForm1::RunHandler() {
@@ -56,6 +93,13 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  // Drops anywhere on the window, the fields included, go to the window.
+  setAcceptDrops(true);
+  SourceEdit->setAcceptDrops(false);
+  DestEdit->setAcceptDrops(false);
+  Memo1->setAcceptDrops(false);
+  Memo1->viewport()->setAcceptDrops(false);
 
   CenterOnScreen(this);
   RunHandler<&TForm1::FormCreate>();
@@ -125,6 +169,20 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FitResultHeight();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  AcceptPlaylist(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  AcceptPlaylist(event);
+}
+
+// Setting the source fires the same-name rule as typing it would.
+void TForm1::dropEvent(QDropEvent* event) {
+  if (AcceptPlaylist(event))
+    SetSourceText(*DroppedPlaylist(event->mimeData()));
 }
 
 void TForm1::EnableDest(bool enabled) {

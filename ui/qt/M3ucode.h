@@ -8,6 +8,9 @@
 #include "ui/common/FormSteps.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMoveEvent;
 class QShowEvent;
 class QFileDialog;
@@ -46,6 +49,10 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  // A playlist dropped anywhere on the window becomes the source.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void ShowMemo(const TMemoLines& lines) override;
   void ShowResultArea() override;
   void EnableDest(bool enabled) override;
