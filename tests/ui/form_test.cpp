@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -370,6 +372,66 @@ TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
     EXPECT_EQ(Text("SourceEdit"), "before.m3u");
   }
   EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
+  Open();
+  auto& browse = Control<QPushButton>(*form, "SourceButton");
+  struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::size_t dialogs;
+  } const keys[] = {
+      {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+      {"Enter", Qt::Key_Return, Qt::NoModifier, 1},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 0},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    services.FileDialogFolders.clear();
+    browse.setFocus();
+    QTest::keyClick(&browse, k.key, k.modifiers);
+    EXPECT_EQ(services.FileDialogFolders.size(), k.dialogs);
+  }
+
+  // The commands too; Enter in a field presses nothing.
+  Type(*form, "SourceEdit", QString::fromStdString(dir / "list.m3u"));
+  QTest::keyClick(&Control<QLineEdit>(*form, "SourceEdit"), Qt::Key_Return);
+  EXPECT_TRUE(Memo().isEmpty());
+  auto& textList = Control<QPushButton>(*form, "TextButton");
+  textList.setFocus();
+  QTest::keyClick(&textList, Qt::Key_Return);
+  EXPECT_TRUE(Memo().startsWith("Queen - Bicycle Race"));
+  EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+// What a screen reader says for each control that takes the focus.
+TEST_F(FormTest, ScreenReadersHearANameForEveryField) {
+  const std::pair<const char*, QString> names[] = {
+      {"SourceEdit", "Source File (m3u)"},
+      {"SourceButton", "Browse for the playlist"},
+      {"DestEdit", "Destination Filename (html)"},
+      {"DestButton", "Browse for the page"},
+      {"OptionsButton", "Options..."},
+      {"CreateButton", "Create HTML"},
+      {"TextButton", "Text List"},
+  };
+  Open();
+  for (const auto& [control, name] : names) {
+    SCOPED_TRACE(control);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&Control<QWidget>(*form, control));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), name);
+  }
+  // The labels stay as they are, and say which field they name.
+  for (const auto& [label, field] : {std::pair{"Label1", "SourceEdit"}, {"Label2", "DestEdit"}}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(Control<QLabel>(*form, label).buddy(), &Control<QWidget>(*form, field));
+  }
+  EXPECT_EQ(Control<QLabel>(*form, "Label1").text(), "Source File (m3u)");
+  EXPECT_EQ(Control<QLabel>(*form, "Label2").text(), "Destination Filename (html)");
 }
 
 TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {

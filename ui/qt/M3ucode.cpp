@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -51,6 +52,26 @@ bool AcceptPlaylist(QDropEvent* event) {
   return true;
 }
 
+// Enter on a focused push button presses it, as Space does: what users of
+// other desktops expect of a window that has no default button.
+class TEnterPresses : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (!key->isAutoRepeat())
+      static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
+
 }  // namespace
 
 template <auto Handler>
@@ -93,6 +114,16 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  auto* enterPresses = new TEnterPresses(this);
+  for (QPushButton* button : {SourceButton, DestButton, CreateButton, OptionsButton, TextButton})
+    button->installEventFilter(enterPresses);
+  // For screen readers: the labels name their fields, and the browse buttons
+  // say what they browse for.
+  Label1->setBuddy(SourceEdit);
+  Label2->setBuddy(DestEdit);
+  SourceButton->setAccessibleName(Latin1(SourceButtonAccessibleName));
+  DestButton->setAccessibleName(Latin1(DestButtonAccessibleName));
 
   // Drops anywhere on the window, the fields included, go to the window.
   setAcceptDrops(true);
