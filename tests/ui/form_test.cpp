@@ -10,15 +10,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Controls.h"
 #include "FakeServices.h"
@@ -432,6 +435,55 @@ TEST_F(FormTest, ScreenReadersHearANameForEveryField) {
   }
   EXPECT_EQ(Control<QLabel>(*form, "Label1").text(), "Source File (m3u)");
   EXPECT_EQ(Control<QLabel>(*form, "Label2").text(), "Destination Filename (html)");
+}
+
+// The open dialog takes only a file that exists, the save dialog only a name
+// in a folder that exists, and each stays open: the open dialog's button
+// refuses to press, the save dialog says why in a box.
+TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
+  struct {
+    const char* button;
+    std::string refused;
+    std::vector<std::string> boxes;
+    std::string accepted;
+    const char* field;
+  } const cases[] = {
+      {"SourceButton", dir / "gone.m3u", {}, dir / "list.m3u", "SourceEdit"},
+      {"DestButton", dir / "missing/x.html",
+       {dir / "missing" + "\nDirectory not found.\nPlease verify the correct directory name was given."},
+       dir / "new.html", "DestEdit"},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::vector<std::string> boxes;
+    std::vector<bool> enabled;
+    services.FileDialogScript = [&](QFileDialog& dialog) {
+      auto& name = Control<QLineEdit>(dialog, "fileNameEdit");
+      QAbstractButton* accept = Control<QDialogButtonBox>(dialog, "buttonBox").buttons().constFirst();
+      for (const auto& typed : {c.refused, c.accepted}) {
+        name.setText(QString::fromStdString(typed));
+        enabled.push_back(accept->isEnabled());
+        // A box is modal: answer it from inside its own event loop.
+        QTimer::singleShot(0, [&] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+          }
+        });
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (typed == c.refused)
+          EXPECT_TRUE(dialog.isVisible());
+      }
+    };
+    Click(*form, c.button);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_THAT(enabled, ElementsAre(c.boxes.size() == 1, true));
+    EXPECT_EQ(Text(c.field).toStdString(), c.accepted);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_THAT(services.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {

@@ -1,15 +1,18 @@
 #include "ui/qt/M3ucode.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
@@ -69,6 +72,32 @@ protected:
     if (!key->isAutoRepeat())
       static_cast<QPushButton*>(watched)->click();
     return true;
+  }
+};
+
+// The save dialog takes a name only in a folder that exists, as the open
+// dialog takes only a file that exists; Qt's own dialog would return a name
+// in any folder typed. A platform's native dialog keeps to existing folders
+// by itself and is left alone.
+class TSaveDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!testAttribute(Qt::WA_DontShowOnScreen) && !files.isEmpty()) {
+      const QFileInfo chosen(files.constFirst());
+      if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+        // In the words of Qt's own dialog, in the user's language where Qt has it.
+        const QString text = QCoreApplication::translate(
+            "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
+        MakeBox(QMessageBox::Warning, windowTitle(),
+                ToStd(text.arg(QDir::toNativeSeparators(chosen.absolutePath()))), QMessageBox::Ok)
+            ->exec();
+        return;
+      }
+    }
+    QFileDialog::accept();
   }
 };
 
@@ -224,7 +253,7 @@ void TForm1::EnableDest(bool enabled) {
 std::optional<std::string> TForm1::ChooseFile(QFileDialog*& dialog, const std::string& folder) {
   const bool open = &dialog == &ODlg;
   if (!dialog) {
-    dialog = new QFileDialog(this);
+    dialog = open ? new QFileDialog(this) : new TSaveDialog(this);
     dialog->setObjectName(open ? "ODlg" : "SDlg");
     if (open) {
       dialog->setAcceptMode(QFileDialog::AcceptOpen);
