@@ -11,14 +11,14 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QMoveEvent;
-class QShowEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QShowEvent;
 class TOptionsDlg;
 class TServices;
 
