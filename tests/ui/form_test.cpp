@@ -473,8 +473,8 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
         });
         QTest::mouseClick(accept, Qt::LeftButton);
         QCoreApplication::processEvents();
-        if (typed == c.refused)
-          EXPECT_TRUE(dialog.isVisible());
+        // Refused, the dialog stays open for another name.
+        EXPECT_EQ(dialog.isVisible(), typed == c.refused);
       }
     };
     Click(*form, c.button);
