@@ -22,8 +22,10 @@ public:
   // script leaves open is taken as closed with its close box.
   std::function<void(QDialog&)> DialogScript;
   // The file a file dialog chooses, nothing for Cancel; and the folder it
-  // was opened in.
+  // was opened in. With a script, the dialog is shown and the script works
+  // it instead; what it accepts is the choice.
   std::optional<QString> FileChoice;
+  std::function<void(QFileDialog&)> FileDialogScript;
   std::vector<QString> FileDialogFolders;
   // Called as each box is shown, to look at the program's state then.
   std::function<void()> OnShow;
@@ -52,7 +54,16 @@ public:
 
   std::optional<QString> ExecFileDialog(QFileDialog& dialog) override {
     FileDialogFolders.push_back(dialog.directory().absolutePath());
-    return FileChoice;
+    if (!FileDialogScript)
+      return FileChoice;
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    FileDialogScript(dialog);
+    const bool accepted = dialog.isHidden() && dialog.result() == QDialog::Accepted;
+    dialog.hide();
+    if (!accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return dialog.selectedFiles().constFirst();
   }
 
 private:

@@ -6,14 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Controls.h"
 #include "FakeServices.h"
@@ -22,6 +30,7 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
 
@@ -95,6 +104,30 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
   EXPECT_FALSE(Memo().contains("Waterloo"));
   EXPECT_EQ(OuterHeight(), ResultHeight);
+}
+
+// "runlast" converts before the window is shown, when no frame is known yet;
+// a window left open for one song still comes up 450 high with its frame, and
+// the next command does not change its size.
+TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
+  WriteBytes(dir / "one.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n");
+  ApplyDefaults();
+  SaveSettings(dir / "one.m3u", dir / "one.html", dir / "tunelark.dat");
+  form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+  EXPECT_EQ(RunCommandLine(*form, services, {"runlast"}), std::nullopt);
+  EXPECT_THAT(services.Shown, ElementsAre("message: Conversion successful! 1 files added."));
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  // The offscreen platform frames its windows too, once they are shown.
+  const int frame = OuterHeight() - form->height();
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(OuterHeight(), ResultHeight);
+
+  const QRect before = form->frameGeometry();
+  Click(*form, "TextButton");
+  EXPECT_EQ(form->frameGeometry(), before);
+  EXPECT_EQ(Memo(), "A - B  (1:01)");
 }
 
 TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
@@ -264,6 +297,193 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
     EXPECT_EQ(Text(c.field), "/chosen/file");
     EXPECT_THAT(services.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
   }
+}
+
+// Drags onto the window, as a file manager starts them, at the middle of a
+// control; whether the window took the drop.
+class DropTest : public FormTest {
+protected:
+  bool Drop(const char* onto, QMimeData& data,
+            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
+    QWidget& target = Control<QWidget>(*form, onto);
+    const QPointF at = QRectF(target.rect()).center();
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+      return false;
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    // A move would have the file manager take the playlist away.
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    return drop.isAccepted();
+  }
+  static QUrl FileUrl(const std::string& encodedPath) {
+    return QUrl("file://" + QString::fromStdString(encodedPath));
+  }
+};
+
+TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
+  std::filesystem::create_directory(dir.path / "music");
+  WriteBytes(dir / "music/caf\xE9.m3u", ThreeSongs);
+  Open();
+  Settings.SameName = 1;
+  // Onto any control: the fields and buttons leave drops to the window.
+  for (const char* onto : {"SourceEdit", "DestEdit", "CreateButton", "Label1"}) {
+    SCOPED_TRACE(onto);
+    Type(*form, "SourceEdit", "before.m3u");
+    QMimeData data;
+    // A name that is not UTF-8 keeps its bytes.
+    data.setUrls({FileUrl(dir / "music/caf%E9.m3u")});
+    data.setText("file://" + QString::fromStdString(dir / "music/caf%E9.m3u"));
+    EXPECT_TRUE(Drop(onto, data));
+    EXPECT_EQ(form->SourceText(), dir / "music/caf\xE9.m3u");
+    EXPECT_EQ(form->DestText(), dir / "music/caf\xE9.HTM");
+  }
+  EXPECT_THAT(services.Shown, IsEmpty());
+  // Nothing ran: the page is only written by Create HTML.
+  EXPECT_FALSE(std::filesystem::exists(dir / "music/caf\xE9.HTM"));
+}
+
+TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
+  std::filesystem::create_directory(dir.path / "folder.m3u");
+  struct {
+    const char* name;
+    QList<QUrl> urls;
+    QString text;
+    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  } const cases[] = {
+      {"two playlists", {FileUrl(dir / "list.m3u"), FileUrl(dir / "bad.m3u")}, {}},
+      {"a folder", {FileUrl(dir / "folder.m3u")}, {}},
+      {"a file that is not there", {FileUrl(dir / "gone.m3u")}, {}},
+      {"a file on another machine", {QUrl("file://otherhost" + QString::fromStdString(dir / "list.m3u"))}, {}},
+      {"a web address", {QUrl("https://example.org/list.m3u")}, {}},
+      {"bare text naming a playlist", {}, QString::fromStdString(dir / "list.m3u")},
+      {"a drag that can only move the file", {FileUrl(dir / "list.m3u")}, {}, Qt::MoveAction},
+  };
+  Open();
+  Type(*form, "SourceEdit", "before.m3u");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMimeData data;
+    if (!c.urls.isEmpty())
+      data.setUrls(c.urls);
+    if (!c.text.isEmpty())
+      data.setText(c.text);
+    EXPECT_FALSE(Drop("SourceEdit", data, c.actions));
+    EXPECT_FALSE(Drop("GroupBox1", data, c.actions));
+    EXPECT_EQ(Text("SourceEdit"), "before.m3u");
+  }
+  EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
+  Open();
+  auto& browse = Control<QPushButton>(*form, "SourceButton");
+  struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::size_t dialogs;
+  } const keys[] = {
+      {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+      {"Enter", Qt::Key_Return, Qt::NoModifier, 1},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 0},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    services.FileDialogFolders.clear();
+    browse.setFocus();
+    QTest::keyClick(&browse, k.key, k.modifiers);
+    EXPECT_EQ(services.FileDialogFolders.size(), k.dialogs);
+  }
+
+  // The commands too; Enter in a field presses nothing.
+  Type(*form, "SourceEdit", QString::fromStdString(dir / "list.m3u"));
+  QTest::keyClick(&Control<QLineEdit>(*form, "SourceEdit"), Qt::Key_Return);
+  EXPECT_TRUE(Memo().isEmpty());
+  auto& textList = Control<QPushButton>(*form, "TextButton");
+  textList.setFocus();
+  QTest::keyClick(&textList, Qt::Key_Return);
+  EXPECT_TRUE(Memo().startsWith("Queen - Bicycle Race"));
+  EXPECT_THAT(services.Shown, IsEmpty());
+}
+
+// What a screen reader says for each control that takes the focus.
+TEST_F(FormTest, ScreenReadersHearANameForEveryField) {
+  const std::pair<const char*, QString> names[] = {
+      {"SourceEdit", "Source File (m3u)"},
+      {"SourceButton", "Browse for the playlist"},
+      {"DestEdit", "Destination Filename (html)"},
+      {"DestButton", "Browse for the page"},
+      {"OptionsButton", "Options..."},
+      {"CreateButton", "Create HTML"},
+      {"TextButton", "Text List"},
+  };
+  Open();
+  for (const auto& [control, name] : names) {
+    SCOPED_TRACE(control);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&Control<QWidget>(*form, control));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), name);
+  }
+  // The labels stay as they are, and say which field they name.
+  for (const auto& [label, field] : {std::pair{"Label1", "SourceEdit"}, {"Label2", "DestEdit"}}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(Control<QLabel>(*form, label).buddy(), &Control<QWidget>(*form, field));
+  }
+  EXPECT_EQ(Control<QLabel>(*form, "Label1").text(), "Source File (m3u)");
+  EXPECT_EQ(Control<QLabel>(*form, "Label2").text(), "Destination Filename (html)");
+}
+
+// The open dialog takes only a file that exists, the save dialog only a name
+// in a folder that exists, and each stays open: the open dialog's button
+// refuses to press, the save dialog says why in a box.
+TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
+  struct {
+    const char* button;
+    std::string refused;
+    std::vector<std::string> boxes;
+    std::string accepted;
+    const char* field;
+  } const cases[] = {
+      {"SourceButton", dir / "gone.m3u", {}, dir / "list.m3u", "SourceEdit"},
+      {"DestButton", dir / "missing/x.html",
+       {dir / "missing" + "\nDirectory not found.\nPlease verify the correct directory name was given."},
+       dir / "new.html", "DestEdit"},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::vector<std::string> boxes;
+    std::vector<bool> enabled;
+    services.FileDialogScript = [&](QFileDialog& dialog) {
+      auto& name = Control<QLineEdit>(dialog, "fileNameEdit");
+      QAbstractButton* accept = Control<QDialogButtonBox>(dialog, "buttonBox").buttons().constFirst();
+      for (const auto& typed : {c.refused, c.accepted}) {
+        name.setText(QString::fromStdString(typed));
+        enabled.push_back(accept->isEnabled());
+        // A box is modal: answer it from inside its own event loop.
+        QTimer::singleShot(0, [&] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+          }
+        });
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        // Refused, the dialog stays open for another name.
+        EXPECT_EQ(dialog.isVisible(), typed == c.refused);
+      }
+    };
+    Click(*form, c.button);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_THAT(enabled, ElementsAre(c.boxes.size() == 1, true));
+    EXPECT_EQ(Text(c.field).toStdString(), c.accepted);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_THAT(services.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {

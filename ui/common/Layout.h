@@ -100,6 +100,10 @@ inline constexpr TWindowSpec MainWindow{"Form1", "Tunelark v. 0.95", 401, 216,
 // Outer height of the main window, frame included, once a result is shown.
 inline constexpr int ResultHeight = 450;
 
+// What a screen reader calls the two browse buttons, whose captions say nothing.
+inline constexpr std::string_view SourceButtonAccessibleName = "Browse for the playlist";
+inline constexpr std::string_view DestButtonAccessibleName = "Browse for the page";
+
 inline constexpr TWindowSpec OptionsWindow{"OptionsDlg", "Options", 466, 403,
                                            "Times New Roman", 11, true};
 

@@ -1,18 +1,107 @@
 #include "ui/qt/M3ucode.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
+#include "platform/Files.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Services.h"
+
+namespace {
+
+// The playlist a drag brings: one file on this machine, taken as the command
+// line takes a path. Several files, folders, files elsewhere and bare text
+// bring none. The name keeps its bytes, whatever their encoding.
+std::optional<std::string> DroppedPlaylist(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1)
+    return std::nullopt;
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
+    return std::nullopt;
+  const std::string path =
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  if (!FileExists(path))
+    return std::nullopt;
+  return path;
+}
+
+// Takes a drag that brings a playlist, as a copy: a file manager that
+// offered to move the file must leave it where it is.
+bool AcceptPlaylist(QDropEvent* event) {
+  if (!DroppedPlaylist(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+// Enter on a focused push button presses it, as Space does: what users of
+// other desktops expect of a window that has no default button.
+class TEnterPresses : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (!key->isAutoRepeat())
+      static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
+
+// The save dialog takes a name only in a folder that exists, as the open
+// dialog takes only a file that exists; Qt's own dialog would return a name
+// in any folder typed. A platform's native dialog keeps to existing folders
+// by itself and is left alone.
+class TSaveDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!testAttribute(Qt::WA_DontShowOnScreen) && !files.isEmpty()) {
+      const QFileInfo chosen(files.constFirst());
+      if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+        // In the words of Qt's own dialog, in the user's language where Qt has it.
+        const QString text = QCoreApplication::translate(
+            "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
+        MakeBox(QMessageBox::Warning, windowTitle(),
+                ToStd(text.arg(QDir::toNativeSeparators(chosen.absolutePath()))), QMessageBox::Ok)
+            ->exec();
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
 
 template <auto Handler>
 void TForm1::RunHandler() {
@@ -54,6 +143,23 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  auto* enterPresses = new TEnterPresses(this);
+  for (QPushButton* button : {SourceButton, DestButton, CreateButton, OptionsButton, TextButton})
+    button->installEventFilter(enterPresses);
+  // For screen readers: the labels name their fields, and the browse buttons
+  // say what they browse for.
+  Label1->setBuddy(SourceEdit);
+  Label2->setBuddy(DestEdit);
+  SourceButton->setAccessibleName(Latin1(SourceButtonAccessibleName));
+  DestButton->setAccessibleName(Latin1(DestButtonAccessibleName));
+
+  // Drops anywhere on the window, the fields included, go to the window.
+  setAcceptDrops(true);
+  SourceEdit->setAcceptDrops(false);
+  DestEdit->setAcceptDrops(false);
+  Memo1->setAcceptDrops(false);
+  Memo1->viewport()->setAcceptDrops(false);
 
   CenterOnScreen(this);
   RunHandler<&TForm1::FormCreate>();
@@ -97,10 +203,46 @@ void TForm1::ShowMemo(const TMemoLines& lines) {
   Memo1->setPlainText(ToQt(lines.Text()));
 }
 
-// The outer height, frame included, where the window manager tells it.
 void TForm1::ShowResultArea() {
-  const int frame = frameGeometry().height() - geometry().height();
-  setFixedHeight(ResultHeight - frame);
+  ResultShown = true;
+  FitResultHeight();
+}
+
+// The height is the outer one, frame included. A window manager frames the
+// window only once it is shown ("runlast" converts before that), and Qt learns
+// the frame when the window manager moves the window into it; the height is
+// set again then, so that the window neither comes up too tall nor jumps at
+// the next command.
+void TForm1::FitResultHeight() {
+  if (!ResultShown)
+    return;
+  const int client = ResultHeight - (frameGeometry().height() - geometry().height());
+  if (height() != client)
+    setFixedHeight(client);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitResultHeight();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitResultHeight();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  AcceptPlaylist(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  AcceptPlaylist(event);
+}
+
+// Setting the source fires the same-name rule as typing it would.
+void TForm1::dropEvent(QDropEvent* event) {
+  if (AcceptPlaylist(event))
+    SetSourceText(*DroppedPlaylist(event->mimeData()));
 }
 
 void TForm1::EnableDest(bool enabled) {
@@ -111,7 +253,7 @@ void TForm1::EnableDest(bool enabled) {
 std::optional<std::string> TForm1::ChooseFile(QFileDialog*& dialog, const std::string& folder) {
   const bool open = &dialog == &ODlg;
   if (!dialog) {
-    dialog = new QFileDialog(this);
+    dialog = open ? new QFileDialog(this) : new TSaveDialog(this);
     dialog->setObjectName(open ? "ODlg" : "SDlg");
     if (open) {
       dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,12 +8,17 @@
 #include "ui/common/FormSteps.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMoveEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QShowEvent;
 class TOptionsDlg;
 class TServices;
 
@@ -42,6 +47,12 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  // A playlist dropped anywhere on the window becomes the source.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void ShowMemo(const TMemoLines& lines) override;
   void ShowResultArea() override;
   void EnableDest(bool enabled) override;
@@ -55,6 +66,9 @@ private:
   void RunHandler();
 
   std::optional<std::string> ChooseFile(QFileDialog*& dialog, const std::string& folder);
+  // Gives a window that shows its output area the outer height of the
+  // layout, with the frame as it is now known.
+  void FitResultHeight();
 
   TServices& Services;
 
@@ -74,4 +88,6 @@ private:
   QPlainTextEdit* Memo1;
   QPushButton* TextButton;
   TOptionsDlg* OptionsDlg = nullptr;
+  // The output area has been brought into view.
+  bool ResultShown = false;
 };
