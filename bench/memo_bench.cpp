@@ -42,9 +42,14 @@ void WritePlaylist(const fs::path& path, long songs, std::size_t titleLength) {
   std::ofstream out(path, std::ios::binary);
   out << "#EXTM3U\r\n";
   const std::string title(titleLength, 't');
-  for (long i = 0; i < songs; ++i)
-    out << "#EXTINF:61,Artist " << i / 10 << " - " << (titleLength ? title : "S" + std::to_string(i))
-        << "\r\nC:\\Music\\a.mp3\r\n";
+  for (long i = 0; i < songs; ++i) {
+    out << "#EXTINF:61,Artist " << i / 10 << " - ";
+    if (titleLength)
+      out << title;
+    else
+      out << 'S' << i;
+    out << "\r\nC:\\Music\\a.mp3\r\n";
+  }
 }
 
 double Seconds(const std::function<void()>& work) {
