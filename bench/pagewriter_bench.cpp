@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 
+#include "PeakMemory.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 
@@ -37,12 +37,6 @@ void GeneratePlaylist(const std::string& path, long entries) {
     }
   }
   out << buffer;
-}
-
-long PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
 }
 
 }  // namespace
