@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "PeakMemory.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,9 +14,16 @@
 class TTempDir {
 public:
   explicit TTempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-    std::string pattern = (base / "tunelark-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder under " + base.string());
-    path = pattern;
+    // A name nobody holds yet: making the folder fails when it exists.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path candidate = base / ("tunelark-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path = candidate;
+        return;
+      }
+    }
+    throw std::runtime_error("cannot make a folder under " + base.string());
   }
   ~TTempDir() {
     std::error_code ignored;

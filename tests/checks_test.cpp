@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "conversion/Checks.h"
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
@@ -56,9 +57,11 @@ const std::string FocusSource = "focus source";
 const std::string FocusDest = "focus dest";
 
 // Every file CanCreate opens must be closed again, whichever way it returns.
-std::size_t OpenFileCount() {
-  const fs::directory_iterator fds("/proc/self/fd");
-  return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+std::vector<std::string> FilesHeldOpen(const fs::path& folder) {
+  std::vector<std::string> held;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder))
+    if (HeldOpen(file.path().string())) held.push_back(file.path().filename().string());
+  return held;
 }
 
 const std::string Playlist = "#EXTM3U\r\n#EXTINF:245,Artist - Title\r\nC:\\Music\\a.mp3\r\n";
@@ -101,6 +104,7 @@ struct TCheckCase {
   bool answerOK;
   bool expected;
   std::vector<std::string> events;
+  TSystem system = TSystem::Any;
 };
 
 TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
@@ -125,7 +129,10 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
       {"destination without a type", "list.m3u", "page", true, false, true, false,
        {NotPage, FocusDest}},
       {"destination page.Html", "list.m3u", "page.Html", true, false, true, true, {}},
-      {"destination page.HTM", "list.m3u", "page.HTM", true, false, true, true, {}},
+      // Windows finds files by name whatever the case of its letters.
+      {"destination page.HTM", "list.m3u", "page.HTM", true, false, true, true, {}, TSystem::Posix},
+      {"destination page.HTM names page.htm", "list.m3u", "page.HTM", true, false, true, true, {Overwrite},
+       TSystem::Windows},
       {"existing page, OK", "list.m3u", "page.htm", true, false, true, true, {Overwrite}},
       {"existing page, Cancel", "list.m3u", "page.htm", true, false, false, false,
        {Overwrite, FocusDest}},
@@ -154,8 +161,8 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
       {"header cut by Ctrl-Z", "ctrlz.m3u", "new.htm", true, false, true, true, {}},
   };
 
-  const std::size_t openBefore = OpenFileCount();
   for (const TCheckCase& c : cases) {
+    if (!RunsHere(c.system)) continue;
     for (const bool showMessages : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (showMessages ? "" : ", messages off"));
       Settings.Overwrite = c.overwrite;
@@ -175,7 +182,7 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
     }
   }
 
-  EXPECT_EQ(OpenFileCount(), openBefore);
+  EXPECT_THAT(FilesHeldOpen(dir.path), testing::IsEmpty());
   EXPECT_EQ(Read("page.htm"), OldPage);
   EXPECT_EQ(Read("page.txt"), OldPage);
   EXPECT_EQ(Read("plain.m3u"), "C:\\Music\\a.mp3\r\nC:\\Music\\b.mp3\r\n");
@@ -183,17 +190,15 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
 }
 
 TEST_F(CheckTest, SourceThatCannotBeReadRaisesItsFileError) {
-  // Root reads past any permission bits; the kernel still refuses to read
-  // this process's memory at address 0, so the read fails for anyone.
-  fs::create_symlink("/proc/self/mem", dir / "unreadable.m3u");
+  std::shared_ptr<void> unreadable = MakeUnreadable(dir / "unreadable.m3u");
   TScriptedHost host;
   host.Source = PathOf("unreadable.m3u");
   host.Dest = PathOf("new.htm");
-  const std::size_t openBefore = OpenFileCount();
 
   EXPECT_THAT([&] { CanCreate(host, true, true); }, Throws<TError>());
   EXPECT_THAT(host.Events, testing::IsEmpty());
-  EXPECT_EQ(OpenFileCount(), openBefore);
+  unreadable.reset();
+  EXPECT_THAT(FilesHeldOpen(dir.path), testing::IsEmpty());
 }
 
 // A pipe that nobody writes to, or /dev/zero, would keep the header check

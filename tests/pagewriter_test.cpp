@@ -6,6 +6,7 @@
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 
@@ -19,8 +20,10 @@ constexpr std::string_view Credit =
     "<p class=\"converterinfo\" style=\"font-size: 7pt\">\r\n"
     "Created DATE using <a href=\"HOME\" target=\"_new\">Tunelark</a> (freeware) by Brannoch\r\n";
 
-// The date and time of 2026-12-15 14:30:05 UTC in the C locale.
-constexpr std::string_view FixedDate = "12/15/26 14:30:05";
+// The date and time of 2026-12-15 14:30:05 UTC in the C locale, and on
+// Windows in US English.
+constexpr std::string_view FixedDate =
+    ThisSystem == TSystem::Windows ? "12/15/2026 2:30:05 PM" : "12/15/26 14:30:05";
 
 std::string Fill(std::string text) {
   for (auto [mark, value] : {std::pair<std::string_view, std::string_view>{"DATE", FixedDate},
@@ -34,8 +37,8 @@ std::string Fill(std::string text) {
 class PageWriterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("LC_ALL", "C", 1);
-    setenv("TZ", "UTC", 1);
+    if (!UseTestLocale()) GTEST_SKIP() << "the user's locale is not US English";
+    SetEnv("TZ", "UTC");
     tzset();
     Settings = TSettings{};
     ApplyDefaults();

@@ -14,6 +14,7 @@
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -91,18 +92,27 @@ TEST(TextReader, ReadsLinesAcrossItsBuffer) {
 TEST(Files, OpeningReportsTheFileError) {
   TTempDir dir;
   WriteBytes(dir / "file", "x");
+  WriteBytes(dir / "locked.m3u", "x");
+  TExclusiveHold lock(dir / "locked.m3u");
+  std::filesystem::create_directory(dir / "folder.m3u");
+  const char separator = SystemSeparator;
   struct TCase {
     std::string path;
     const char* message;
     bool onlyReading;  // a missing file is created for writing
+    TSystem system = TSystem::Any;
   };
   const TCase cases[] = {
       {dir / "missing.m3u", "File not found", true},
-      {dir / "no-folder/list.m3u", "Invalid filename", false},
-      {dir / "file/list.m3u", "Invalid filename", false},
+      {dir / "no-folder" + separator + "list.m3u", "Invalid filename", false},
+      {dir / "file" + separator + "list.m3u", "Invalid filename", false},
       {dir.path.string(), "File access denied", false},
+      {dir / "folder.m3u", "File access denied", false},
+      // Held open by another program that shares it with nobody.
+      {dir / "locked.m3u", "I/O error 32", false, TSystem::Windows},
   };
   for (const TCase& c : cases) {
+    if (!RunsHere(c.system)) continue;
     SCOPED_TRACE(c.path);
     TTextReader reader;
     EXPECT_THAT([&] { reader.Open(c.path); }, ThrowsMessage<TError>(StrEq(c.message)));
@@ -113,29 +123,35 @@ TEST(Files, OpeningReportsTheFileError) {
     EXPECT_FALSE(writer.IsOpen());
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "no-folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.m3u"));
+  EXPECT_EQ(ReadBytes(dir / "file"), "x");
+}
+
+TEST(Files, ReadOnlyFileIsNotWritten) {
+  TTempDir dir;
+  WriteBytes(dir / "page.htm", "old");
+  WriteBytes(dir / "tunelark.dat", "old");
+  if (!MakeReadOnly(dir / "page.htm") || !MakeReadOnly(dir / "tunelark.dat"))
+    GTEST_SKIP() << "this user may write read-only files (root)";
+  TTextWriter writer;
+  EXPECT_THAT([&] { writer.Create(dir / "page.htm"); }, ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_FALSE(writer.IsOpen());
+  // Record files are opened for writing even to be read.
+  char record[3];
+  EXPECT_THAT([&] { ReadRecordFile(dir / "tunelark.dat", record, sizeof record); },
+              ThrowsMessage<TError>(StrEq("File access denied")));
+  EXPECT_EQ(ReadBytes(dir / "page.htm"), "old");
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "old");
 }
 
 TEST(TextReader, TooManyOpenFiles) {
   TTempDir dir;
   WriteBytes(dir / "in.txt", "x");
-  rlimit saved{};
-  getrlimit(RLIMIT_NOFILE, &saved);
-  rlimit tight = saved;
-  tight.rlim_cur = 16;
-  setrlimit(RLIMIT_NOFILE, &tight);
-  std::vector<std::unique_ptr<TTextReader>> readers;
-  std::string message;
-  try {
-    for (int i = 0; i < 32; ++i) {
-      readers.push_back(std::make_unique<TTextReader>());
-      readers.back()->Open(dir / "in.txt");
-    }
-  } catch (const TError& error) {
-    message = error.what();
-  }
-  readers.clear();
-  setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(message, "Too many open files");
+  TFileShortage shortage(dir / "in.txt");
+  if (!shortage.Reached()) GTEST_SKIP() << "the system gave every file asked for";
+  TTextReader reader;
+  EXPECT_THAT([&] { reader.Open(dir / "in.txt"); }, ThrowsMessage<TError>(StrEq("Too many open files")));
+  EXPECT_FALSE(reader.IsOpen());
 }
 
 TEST(TextWriter, WritesCrLfLineBreaksAndEmptiesAnExistingFile) {
@@ -172,7 +188,7 @@ TEST(TextWriter, FullDiskReportsTheSystemsCode) {
   TTextWriter full;
   full.Create(disk / "page.htm");
   full.PutLine("a line");
-  EXPECT_THAT([&] { full.Close(); }, ThrowsMessage<TError>(StrEq("I/O error 28")));
+  EXPECT_THAT([&] { full.Close(); }, ThrowsMessage<TError>(StrEq(FullDiskMessage)));
   EXPECT_FALSE(full.IsOpen());
 }
 
@@ -195,7 +211,7 @@ TEST(RecordFile, ReadsWritesAndReportsShortFilesAndFullDisks) {
 
   EXPECT_THAT([&] { ReadRecordFile(dir / "missing.dat", read.data(), read.size()); },
               ThrowsMessage<TError>(StrEq("File not found")));
-  EXPECT_THAT([&] { WriteRecordFile(dir / "rec.dat/x", record.data(), record.size()); },
+  EXPECT_THAT([&] { WriteRecordFile(dir / "rec.dat" + SystemSeparator + "x", record.data(), record.size()); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
   EXPECT_THAT([&] { WriteRecordFile(dir / "no-folder/x", record.data(), record.size()); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
@@ -275,7 +291,9 @@ TEST(Paths, FileNameHelpers) {
     const char* name;
     const char* folder;
     const char* htm;
+    TSystem system = TSystem::Any;
   };
+  // "/" separates on Linux alone.
   const TCase cases[] = {
       {"C:\\Music\\Queen - Bicycle Race.MP3", ".MP3", "Queen - Bicycle Race.MP3", "C:\\Music\\",
        "C:\\Music\\Queen - Bicycle Race.HTM"},
@@ -283,12 +301,20 @@ TEST(Paths, FileNameHelpers) {
       {"C:list.m3u", ".m3u", "list.m3u", "C:", "C:list.HTM"},
       {"#EXTGRP:Rock", "", "Rock", "#EXTGRP:", "#EXTGRP:Rock.HTM"},
       {"/home/me/lists/road.trip.m3u", ".m3u", "road.trip.m3u", "/home/me/lists/",
-       "/home/me/lists/road.trip.HTM"},
-      {"/home/me.d/list", "", "list", "/home/me.d/", "/home/me.d/list.HTM"},
+       "/home/me/lists/road.trip.HTM", TSystem::Posix},
+      {"/home/me/lists/road.trip.m3u", ".m3u", "/home/me/lists/road.trip.m3u", "",
+       "/home/me/lists/road.trip.HTM", TSystem::Windows},
+      {"/home/me.d/list", "", "list", "/home/me.d/", "/home/me.d/list.HTM", TSystem::Posix},
+      {"/home/me.d/list", ".d/list", "/home/me.d/list", "", "/home/me.HTM", TSystem::Windows},
+      {"C:/Music/Queen - Song.mp3", ".mp3", "Queen - Song.mp3", "C:/Music/", "C:/Music/Queen - Song.HTM",
+       TSystem::Posix},
+      {"C:/Music/Queen - Song.mp3", ".mp3", "/Music/Queen - Song.mp3", "C:", "C:/Music/Queen - Song.HTM",
+       TSystem::Windows},
       {"list.", ".", "list.", "", "list.HTM"},
       {"", "", "", "", ".HTM"},
   };
   for (const TCase& c : cases) {
+    if (!RunsHere(c.system)) continue;
     SCOPED_TRACE(c.path);
     EXPECT_EQ(ExtractFileExt(c.path), c.ext);
     EXPECT_EQ(ExtractFileName(c.path), c.name);
@@ -433,29 +459,40 @@ TEST(FirstLine, AgreesWithTheReadersFirstLine) {
 TEST(Files, ExecutableFolderHoldsTheRunningProgram) {
   std::string folder = ExecutableFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
-  EXPECT_TRUE(FileExists(folder + "platform_test"));
+  EXPECT_EQ(folder.back(), SystemSeparator);
+  EXPECT_TRUE(FileExists(folder + ProgramFileName("platform_test")));
 }
 
 TEST(DateTime, ShortDateThenLongTimeOfTheLocale) {
-  // The C locale: %m/%d/%y and %H:%M:%S.
-  setenv("LC_ALL", "C", 1);
-  std::tm afternoon{};
-  afternoon.tm_year = 126;
-  afternoon.tm_mon = 11;
-  afternoon.tm_mday = 15;
-  afternoon.tm_hour = 14;
-  afternoon.tm_min = 30;
-  afternoon.tm_sec = 5;
-  EXPECT_EQ(FormatDateTime(afternoon), "12/15/26 14:30:05");
-
-  std::tm midnight = afternoon;
-  midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
-  EXPECT_EQ(FormatDateTime(midnight), "12/15/26");
-
-  std::tm oneSecondPast = midnight;
-  oneSecondPast.tm_sec = 1;
-  EXPECT_EQ(FormatDateTime(oneSecondPast), "12/15/26 00:00:01");
+  if (!UseTestLocale()) GTEST_SKIP() << "the user's locale is not US English";
+  // The C locale: %m/%d/%y and %H:%M:%S; US English on Windows: M/d/yyyy
+  // and h:mm:ss tt.
+  struct TCase {
+    int hour, minute, second;
+    const char* text;
+    TSystem system;
+  };
+  const TCase cases[] = {
+      {14, 30, 5, "12/15/26 14:30:05", TSystem::Posix},
+      {0, 0, 0, "12/15/26", TSystem::Posix},
+      {0, 0, 1, "12/15/26 00:00:01", TSystem::Posix},
+      {14, 30, 5, "12/15/2026 2:30:05 PM", TSystem::Windows},
+      {0, 0, 0, "12/15/2026", TSystem::Windows},
+      {0, 0, 1, "12/15/2026 12:00:01 AM", TSystem::Windows},
+  };
+  for (const TCase& c : cases) {
+    if (!RunsHere(c.system)) continue;
+    SCOPED_TRACE(c.text);
+    std::tm time{};
+    time.tm_year = 126;
+    time.tm_mon = 11;
+    time.tm_mday = 15;
+    time.tm_wday = 2;
+    time.tm_hour = c.hour;
+    time.tm_min = c.minute;
+    time.tm_sec = c.second;
+    EXPECT_EQ(FormatDateTime(time), c.text);
+  }
 }
 
 }  // namespace

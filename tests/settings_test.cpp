@@ -25,6 +25,7 @@
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -97,8 +98,10 @@ protected:
 };
 
 TEST_F(SettingsFileTest, GoldenFileIsReadFieldByFieldAndWrittenBackIdentical) {
-  const std::string golden = GoldenFile();
-  WriteBytes(path, golden);
+  // The same file is read on every system: the record does not depend on it.
+  const std::string golden = ReadBytes(TestData("tunelark.dat"));
+  ASSERT_EQ(golden, GoldenFile());
+  fs::copy_file(TestData("tunelark.dat"), path);
   FillWithJunk(Settings);
 
   EXPECT_TRUE(LoadSettings(path));
@@ -196,7 +199,7 @@ TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
   const std::string plainFile = dir / "plain";
   WriteBytes(plainFile, "x");
 
-  EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + "/tunelark.dat"); },
+  EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + SystemSeparator + "tunelark.dat"); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
   // A device is no settings file; it is neither written to nor replaced.
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", "/dev/full"); },
@@ -260,8 +263,12 @@ TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
   const std::string settingsPath = SettingsPath();
   fs::current_path(workingFolder);
 
-  EXPECT_EQ(settingsPath,
-            (fs::read_symlink("/proc/self/exe").parent_path() / "tunelark.dat").string());
+  // The folder is the one this test program lies in.
+  ASSERT_GT(settingsPath.size(), 12u);
+  const std::string folder = settingsPath.substr(0, settingsPath.size() - 12);
+  EXPECT_EQ(settingsPath.substr(folder.size()), "tunelark.dat");
+  EXPECT_EQ(folder.back(), SystemSeparator);
+  EXPECT_TRUE(fs::is_regular_file(folder + ProgramFileName("settings_test")));
 }
 
 // A copy of the program in a folder of one's own keeps its file beside it; a
@@ -346,16 +353,16 @@ protected:
   }
   void TearDown() override {
     if (savedLocale)
-      setenv("LC_ALL", savedLocale->c_str(), 1);
+      SetEnv("LC_ALL", *savedLocale);
     else
-      unsetenv("LC_ALL");
+      UnsetEnv("LC_ALL");
   }
 
   std::optional<std::string> savedLocale;
 };
 
 TEST_F(SettingsLocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
-  setenv("LC_ALL", "C.UTF-8", 1);
+  SetEnv("LC_ALL", "C.UTF-8");
   if (!SystemIsUtf8())
     GTEST_SKIP() << "no UTF-8 locale on this machine";
 
@@ -387,7 +394,7 @@ TEST_F(SettingsLocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
 }
 
 TEST_F(SettingsLocaleTest, AssignCutsBytesOnAnEightBitSystem) {
-  setenv("LC_ALL", "C", 1);
+  SetEnv("LC_ALL", "C");
   ASSERT_FALSE(SystemIsUtf8());
 
   TShortString text;

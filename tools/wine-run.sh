@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a 64-bit Windows program under Wine: CTest's emulator for the Windows
+# build. Debian's "wine" launcher needs the 32-bit loader, which this kernel
+# cannot start, so wine64 is called directly.
+#
+# WINEPREFIX names the Wine folder to use; tools/dev.sh test-windows makes a
+# fresh one per test run. Without it, one under the temporary folder is made
+# on first use and kept (making one takes about 15 s).
+set -euo pipefail
+
+export WINEDEBUG=${WINEDEBUG:--all}
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX="${TMPDIR:-/tmp}/tunelark-wine-$(id -u)"
+fi
+wine=/usr/lib/wine/wine64
+# Wine's server may open as many Unix files as it is allowed, and gives a
+# program that many handles; a low limit lets the tests reach "Too many open
+# files" quickly. The server takes it from the program that starts it.
+ulimit -n 2048 2>/dev/null || true
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  # Tests started side by side wait for the one that makes the folder.
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot --init >/dev/null 2>&1 || true
+  fi
+  flock -u 9
+  exec 9>&-
+fi
+
+exec "$wine" "$@"
