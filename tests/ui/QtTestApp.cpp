@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace {
@@ -18,11 +19,15 @@ class TQtEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     ChooseTestPlatform();
+    // The browse dialogs the tests work keep their history in the user's
+    // configuration; the tests keep theirs to themselves.
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     app = new QApplication(argc, argv);
   }
   void TearDown() override { delete app; }
 
 private:
+  QTemporaryDir config;
   int argc = 1;
   char name[8] = "ui_test";
   char* argv[2] = {name, nullptr};
