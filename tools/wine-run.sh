@@ -14,9 +14,14 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 wine=/usr/lib/wine/wine64
 # Wine's server may open as many Unix files as it is allowed, and gives a
-# program that many handles; a low limit lets the tests reach "Too many open
-# files" quickly. The server takes it from the program that starts it.
-ulimit -n 2048 2>/dev/null || true
+# program that many handles; a limit lets the tests reach "Too many open
+# files" quickly. The server takes it from the program that starts it. Each
+# program started leaves some of them taken (Wine's service processes, which
+# pile up without the 32-bit half of Wine), so the limit is not set lower.
+ulimit -n 8192 2>/dev/null || true
+# No Mono or Gecko: nothing here needs .NET or HTML, and without a screen
+# their installers would wait for an answer.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
