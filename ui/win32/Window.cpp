@@ -60,11 +60,14 @@ HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
     return nullptr;
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (kind == TControlKind::ComboBox) {
-    // The closed box is its selection field and the field's edge.
+    // The closed box is its selection field and the field's edge. The edge
+    // is learnt by setting the field to the height it reports (which need
+    // not be what it was given last).
+    const auto field = SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     RECT closed;
     GetWindowRect(control, &closed);
-    const int edge = (closed.bottom - closed.top) -
-                     static_cast<int>(SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const auto edge = (closed.bottom - closed.top) - field;
     SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                  (place.bottom - place.top) - edge);
   }
