@@ -37,15 +37,19 @@ RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec)
 
 // The controls in the order they are made, which is their order in front to
 // back and the order the dialog manager walks for the keyboard: those the
-// keyboard reaches, in keyboard order; then the labels; last the frames that
-// hold or surround other controls, so that they lie behind them.
+// keyboard reaches, in keyboard order; then the labels; then the frames that
+// hold other controls, so that they lie behind them; last the bevel, which
+// paints all of its inside, behind everything.
 template <typename TId>
 int CreationRank(const TControlSpec<TId>& spec) {
   if (spec.TabOrder > 0)
     return spec.TabOrder;
-  const bool holder = spec.Kind == TControlKind::GroupBox || spec.Kind == TControlKind::Panel ||
-                      spec.Kind == TControlKind::Bevel;
-  return holder ? 2000 : 1000;
+  switch (spec.Kind) {
+    case TControlKind::GroupBox:
+    case TControlKind::Panel: return 2000;
+    case TControlKind::Bevel: return 3000;
+    default: return 1000;
+  }
 }
 
 template <typename TId, std::size_t N>
