@@ -45,7 +45,8 @@ void MakeFoldersFor(const std::string& path) {
   std::size_t from = 0;
   if (path.rfind("\\\\", 0) == 0) {
     const std::size_t server = path.find('\\', 2);
-    from = server == std::string::npos ? path.size() : server + 1;
+    const std::size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
+    from = share == std::string::npos ? path.size() : share + 1;
   }
   for (std::size_t sep = path.find('\\', from); sep != std::string::npos;
        sep = path.find('\\', sep + 1)) {

@@ -8,11 +8,21 @@
 
 // Small pieces the Windows files share.
 
+// A name of a pipe ("\\.\pipe\name"): never a file. Opening one would
+// take the pipe from the program that serves it.
+inline bool IsPipeName(const std::string& path) {
+  if (path.size() < 9 || path[0] != '\\' || path[1] != '\\' || (path[2] != '.' && path[2] != '?') ||
+      path[3] != '\\')
+    return false;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str() + 4, 5, "pipe\\", 5) ==
+         CSTR_EQUAL;
+}
+
 // Opens path only to ask about it: no right to read or write is asked for,
 // so the file opens even while another program holds it without sharing,
 // and a folder opens as well. INVALID_HANDLE_VALUE when nothing is there.
 inline HANDLE OpenToAsk(const std::string& path) {
-  if (path.empty() || HasNulByte(path)) return INVALID_HANDLE_VALUE;
+  if (path.empty() || HasNulByte(path) || IsPipeName(path)) return INVALID_HANDLE_VALUE;
   return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }

@@ -25,6 +25,7 @@ int LastError() { return static_cast<int>(GetLastError()); }
 int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDLE& file) {
   file = INVALID_HANDLE_VALUE;
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
+  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
   // Looking first spares devices the side effects of being opened at all.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
@@ -63,7 +64,8 @@ std::string FileErrorMsg(int code, const std::string& path) {
 
 bool FileExists(const std::string& path) {
   // No file name holds a wildcard; the search would take it as a pattern.
-  if (path.empty() || HasNulByte(path) || path.find_first_of("*?") != std::string::npos)
+  if (path.empty() || HasNulByte(path) || IsPipeName(path) ||
+      path.find_first_of("*?") != std::string::npos)
     return false;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.c_str(), &found);
@@ -152,16 +154,19 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
   handle = NoFile;
   tempPath.clear();
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
+  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  const DWORD old = GetFileAttributesA(path.c_str());
-  if (old != INVALID_FILE_ATTRIBUTES) {
+  // Some devices (NUL) answer with the attributes of a file, others
+  // (a Unix device under Wine) with none at all: what opens is there.
+  if (TWinHandle(OpenToAsk(path)).IsOpen()) {
     // The old file must be one the program could have rewritten in place:
     // a read-only file, one held by another program, a folder or a device
     // is refused as opening it for writing would be.
     HANDLE file;
     if (int code = OpenDiskFile(path, GENERIC_WRITE, OPEN_EXISTING, file)) return code;
     CloseHandle(file);
-    if (old & KeptAttributes) attributes = old & KeptAttributes;
+    const DWORD old = GetFileAttributesA(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & KeptAttributes)) attributes = old & KeptAttributes;
   }
   const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
