@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include "FakeServices.h"
 #include "TestFiles.h"
 #include "WinTest.h"
@@ -211,6 +215,51 @@ TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
   services.Shown.clear();
   EXPECT_TRUE(PressAccessKey(form->Handle(), 'c'));
   EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+
+  // Enter presses the focused button, and nothing in a field.
+  services.Shown.clear();
+  PressKey(form->Handle(), VK_RETURN);
+  EXPECT_THAT(services.Shown, IsEmpty());
+  SetFocus(Field(TMainId::TextButton));
+  PressKey(form->Handle(), VK_RETURN);
+  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+}
+
+// What the shell hands a window when files are dropped on it.
+HDROP DroppedFiles(const std::vector<std::string>& paths) {
+  std::string names;
+  for (const auto& path : paths)
+    names += path + '\0';
+  names += '\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = FALSE;
+  names.copy(reinterpret_cast<char*>(drop + 1), names.size());
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
+  Open();
+  Settings.SameName = 1;
+  struct {
+    const char* name;
+    std::vector<std::string> files;
+    std::string source;
+  } const cases[] = {
+      {"a folder", {dir.path.string()}, ""},
+      {"a file that is not there", {dir / "gone.m3u"}, ""},
+      {"two files", {dir / "list.m3u", dir / "bad.m3u"}, ""},
+      {"one playlist", {dir / "list.m3u"}, dir / "list.m3u"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageA(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(c.files)), 0);
+    EXPECT_EQ(Text(TMainId::SourceEdit), c.source);
+  }
+  EXPECT_EQ(Text(TMainId::DestEdit), dir / "list.HTM");
+  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {

@@ -1,10 +1,12 @@
 #include "ui/win32/M3ucode.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <array>
 #include <stdexcept>
 
+#include "platform/Files.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3uopts.h"
@@ -43,7 +45,8 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   Font = CreateWindowFont(MainWindow);
   const RECT frame = CenteredFrame(MainWindow, WindowStyle, 0);
   const std::string caption(MainWindow.Caption);
-  Window = CreateWindowExA(0, WindowClass, caption.c_str(), WindowStyle, frame.left, frame.top,
+  // A playlist dropped on the window becomes the source.
+  Window = CreateWindowExA(WS_EX_ACCEPTFILES, WindowClass, caption.c_str(), WindowStyle, frame.left, frame.top,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            GetModuleHandleA(nullptr), this);
   if (!Window) {
@@ -136,6 +139,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       }
       break;
+    case DM_GETDEFID: {
+      // Enter presses the focused push button, as Space does: the window has
+      // no default button.
+      const HWND focus = GetFocus();
+      const int id = GetDlgCtrlID(focus);
+      const bool button = IsChild(Window, focus) &&
+                          (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) &&
+                          !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
+      return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
+    }
+    case WM_DROPFILES:
+      DropPlaylist(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_NEXTDLGCTL:
       // The output area hands Tab on to its parent.
       if (LOWORD(lParam))
@@ -186,6 +202,20 @@ void TForm1::OnCommand(int id, int code) {
 void TForm1::OnClose() {
   RunHandler<&TForm1::FormClose>();
   DestroyWindow(Window);
+}
+
+// One existing file, taken as the command line takes a path; several files
+// or a folder bring none. Setting the source fires the same-name rule as
+// typing it would.
+void TForm1::DropPlaylist(HDROP drop) {
+  std::string path;
+  if (DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+    path.resize(DragQueryFileA(drop, 0, nullptr, 0));
+    path.resize(DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size() + 1)));
+  }
+  DragFinish(drop);
+  if (!path.empty() && FileExists(path))
+    SetSourceText(path);
 }
 
 void TForm1::DrawCreateButton(const DRAWITEMSTRUCT& item) {

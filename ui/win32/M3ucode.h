@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void OnClose();
+  void DropPlaylist(HDROP drop);
   // Draws CreateButton: a push button with red letters.
   void DrawCreateButton(const DRAWITEMSTRUCT& item);
 
