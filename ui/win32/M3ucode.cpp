@@ -46,10 +46,11 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   const RECT frame = CenteredFrame(MainWindow, WindowStyle, 0);
   const std::string caption(MainWindow.Caption);
   // A playlist dropped on the window becomes the source.
-  Window = CreateWindowExA(WS_EX_ACCEPTFILES, WindowClass, caption.c_str(), WindowStyle, frame.left, frame.top,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), this);
-  if (!Window) {
+  const HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, WindowClass, caption.c_str(), WindowStyle,
+                                      frame.left, frame.top, frame.right - frame.left,
+                                      frame.bottom - frame.top, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), this);
+  if (!window) {
     DeleteObject(Font);
     throw std::runtime_error(std::string(NoScreenMsg));
   }
@@ -177,6 +178,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
+    case WM_NCDESTROY: {
+      // The handle names no window from here on.
+      const HWND window = Window;
+      Window = nullptr;
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
     default:
       break;
   }

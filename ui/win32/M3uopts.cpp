@@ -19,10 +19,11 @@ TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
   Font = CreateWindowFont(OptionsWindow);
   const RECT frame = CenteredFrame(OptionsWindow, DialogStyle, DialogExStyle);
   const std::string caption(OptionsWindow.Caption);
-  Dialog = CreateWindowExA(DialogExStyle, WindowClass, caption.c_str(), DialogStyle, frame.left,
-                           frame.top, frame.right - frame.left, frame.bottom - frame.top, owner,
-                           nullptr, GetModuleHandleA(nullptr), this);
-  if (!Dialog) {
+  const HWND dialog = CreateWindowExA(DialogExStyle, WindowClass, caption.c_str(), DialogStyle,
+                                      frame.left, frame.top, frame.right - frame.left,
+                                      frame.bottom - frame.top, owner, nullptr,
+                                      GetModuleHandleA(nullptr), this);
+  if (!dialog) {
     DeleteObject(Font);
     throw std::runtime_error(std::string(NoScreenMsg));
   }
@@ -36,8 +37,11 @@ TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
 }
 
 TOptionsDlg::~TOptionsDlg() {
-  SetWindowLongPtrA(Dialog, GWLP_USERDATA, 0);
-  DestroyWindow(Dialog);
+  // Closing the main window has destroyed it already, as a window it owned.
+  if (Dialog) {
+    SetWindowLongPtrA(Dialog, GWLP_USERDATA, 0);
+    DestroyWindow(Dialog);
+  }
   DeleteObject(Font);
 }
 
@@ -85,6 +89,11 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The close box means Cancel; the dialog stays for the next opening.
       Result = IDCANCEL;
       return 0;
+    case WM_NCDESTROY: {
+      const HWND dialog = Dialog;
+      Dialog = nullptr;
+      return DefWindowProcA(dialog, message, wParam, lParam);
+    }
     default:
       break;
   }
