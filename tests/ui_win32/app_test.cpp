@@ -39,28 +39,41 @@ std::string Masked(std::string page) {
   return page;
 }
 
+// A path as one argument of a command line, blanks and all.
+std::string Quoted(const std::string& path) {
+  std::string quoted(1, '"');
+  quoted.append(path);
+  quoted.push_back('"');
+  return quoted;
+}
+
 // A top-level window of the process, shown to the user.
 struct TShownWindow {
   HWND Window;
   std::string ClassName, Caption;
 };
 
+struct TWindowSearch {
+  DWORD Process;
+  std::vector<TShownWindow> Found;
+};
+
+BOOL CALLBACK AddShownWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<TWindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search.Process && IsWindowVisible(window)) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    search.Found.push_back({window, className, TextOf(window)});
+  }
+  return TRUE;
+}
+
 std::vector<TShownWindow> ShownWindowsOf(DWORD process) {
-  std::vector<TShownWindow> found;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& list = *reinterpret_cast<std::pair<DWORD, std::vector<TShownWindow>*>*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == list.first && IsWindowVisible(window)) {
-          char className[64] = "";
-          GetClassNameA(window, className, sizeof className);
-          list.second->push_back({window, className, TextOf(window)});
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(new std::pair<DWORD, std::vector<TShownWindow>*>(process, &found)));
-  return found;
+  TWindowSearch search{process, {}};
+  EnumWindows(&AddShownWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
 }
 
 // The real tunelark.exe copied alone into a fresh folder, with its settings
@@ -101,7 +114,7 @@ protected:
 
   TRun Run(const std::string& arguments, TEnding ending = EndsItself, std::deque<int> answers = {}) {
     TRun run;
-    std::string commandLine = "\"" + (dir / "tunelark.exe") + "\" " + arguments;
+    std::string commandLine = Quoted(dir / "tunelark.exe") + " " + arguments;
     STARTUPINFOA start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
@@ -193,7 +206,7 @@ TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
 // Windows splits the command line at blanks outside quotes.
 TEST_F(CommandLineTest, AQuotedPathMayHoldBlanks) {
   WriteBytes(dir / "my songs.m3u", ThreeSongs);
-  const TRun run = Run("\"" + (dir / "my songs.m3u") + "\" auto");
+  const TRun run = Run(Quoted(dir / "my songs.m3u") + " auto");
   EXPECT_EQ(run.status, ExitConverted);
   EXPECT_TRUE(fs::exists(dir / "my songs.HTM"));
 }

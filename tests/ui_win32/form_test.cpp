@@ -225,6 +225,19 @@ TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
   EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
 }
 
+// Leaving the window and coming back finds the focus where it was.
+TEST_F(FormTest, TheFocusComesBackWithTheWindow) {
+  Open();
+  SetFocus(Field(TMainId::DestButton));
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetActiveWindow(other);
+  EXPECT_NE(GetFocus(), Field(TMainId::DestButton));
+  SetActiveWindow(form->Handle());
+  EXPECT_EQ(GetFocus(), Field(TMainId::DestButton));
+  DestroyWindow(other);
+}
+
 // What the shell hands a window when files are dropped on it.
 HDROP DroppedFiles(const std::vector<std::string>& paths) {
   std::string names;
