@@ -12,6 +12,7 @@
 
 #include "FakeServices.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "WinTest.h"
 #include "conversion/PageWriter.h"
 #include "conversion/Reader.h"
@@ -475,7 +476,21 @@ TEST_F(FormTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
   EXPECT_EQ(Text(TMainId::DestEdit), "C:\\b.html");
   EXPECT_EQ(Settings.UseTable, 1);
 
+  // A save that fails is reported; the window closes all the same, and the
+  // file keeps what it held. Another program holds the file without sharing
+  // it: the system's code 32, a sharing violation.
+  const std::string saved = ReadBytes(dir / "tunelark.dat");
+  Request("C:\\c.m3u", "C:\\d.html");
+  {
+    const TExclusiveHold held(dir / "tunelark.dat");
+    SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  }
+  EXPECT_THAT(services.Shown, ElementsAre("error box: I/O error 32."));
+  EXPECT_FALSE(IsWindow(form->Handle()));
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), saved);
+
   // A settings file that cannot be read is reported, and the window opens.
+  services.Shown.clear();
   form.reset();
   DrainMessages();
   WriteBytes(dir / "tunelark.dat", "short");
