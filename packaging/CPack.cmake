@@ -1,5 +1,7 @@
 # Packages, made with "cmake --build build --target package":
-# on Linux the Debian package tunelark_0.95_amd64.deb.
+# on Linux the Debian package tunelark_0.95_amd64.deb; on Windows the zip
+# tunelark-0.95-win64.zip (tunelark-0.95-win32.zip from the 32-bit build)
+# holding a folder with tunelark.exe and readme.txt.
 set(CPACK_PACKAGE_NAME tunelark)
 set(CPACK_PACKAGE_VENDOR Brannoch)
 set(CPACK_PACKAGE_CONTACT "Brannoch <tunelark@example.org>")
@@ -22,6 +24,21 @@ if(UNIX AND NOT APPLE AND NOT WIN32)
 its songs grouped by artist, as paragraphs, as lists or as a table, with the
 markup, filters and page frame chosen in its Options dialog. It can also show
 a playlist as plain text and convert playlists from the command line.")
+endif()
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(TUNELARK_ZIP_ARCH win64)
+  else()
+    set(TUNELARK_ZIP_ARCH win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "tunelark-${PROJECT_VERSION}-${TUNELARK_ZIP_ARCH}")
+  # The program beside its readme, in Windows line breaks; the settings file
+  # is made beside the program when the window is first closed.
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/readme.txt.in
+                 ${CMAKE_BINARY_DIR}/readme.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/readme.txt DESTINATION .)
 endif()
 
 include(CPack)

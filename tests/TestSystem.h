@@ -78,6 +78,64 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path);
 inline constexpr const char* FullDiskMessage =
     ThisSystem == TSystem::Windows ? "I/O error 112" : "I/O error 28";
 
+// Ends the test program with a failure when it still runs after the given
+// seconds: a call that waits forever (for the other end of a pipe) shows as
+// a failure instead of a test that never ends.
+class TWatchdog {
+public:
+  explicit TWatchdog(unsigned seconds);
+  ~TWatchdog();
+  TWatchdog(const TWatchdog&) = delete;
+  TWatchdog& operator=(const TWatchdog&) = delete;
+
+private:
+  std::shared_ptr<void> timer;
+};
+
+// Things with names like files that are no files, kept for the life of hold:
+// on POSIX a pipe nobody writes to, links to /dev/zero and /dev/null and a
+// socket, in folder; on Windows the device NUL as a name in folder and a
+// named pipe nobody serves. Every name ends in ext.
+struct TNonFiles {
+  std::vector<std::string> paths;
+  std::shared_ptr<void> hold;
+};
+TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext);
+
+// A symbolic link at link that leads to target (relative to the link's
+// folder); false where the system makes none (Windows without the right,
+// Wine, which answers yes and makes nothing).
+bool MakeSymlink(const std::string& target, const std::string& link);
+
+// A second name for an existing file; false where the system makes none.
+bool MakeHardLink(const std::string& existing, const std::string& link);
+
+// The bytes this process has read from files so far; -1 where the system
+// does not count them (Wine answers 0 for ever).
+long long BytesReadSoFar();
+
+// Makes the next save of the record file at path fail after its new file
+// was made, until the hold goes: on POSIX no file of this process may grow
+// beyond 4 bytes (a short write); on Windows another program holds the old
+// file open without letting it be replaced.
+std::shared_ptr<void> FailTheNextSave(const std::string& path);
+inline constexpr const char* FailedSaveMessage =
+    ThisSystem == TSystem::Windows ? "File access denied" : "Disk full";
+
+// Starts a copy of this test program in a folder too deep for the program
+// to keep a file beside it (POSIX: deeper than PATH_MAX, so the system
+// cannot name it; Windows: within MAX_PATH, but no room is left for the
+// program's own file names), with workingFolder as its working folder, the
+// environment variable set to "1" and only the tests of filter. Answers its
+// exit code (-1: the copy could not be made or started) and whether a
+// tunelark.dat appeared beside it.
+struct TCopyRun {
+  int exitCode = -1;
+  bool settingsBesideIt = false;
+};
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
+                        const std::string& filter);
+
 // Sets the locale whose date and time formats the tests expect: C on POSIX.
 // Windows takes its user's locale at start; the answer says whether it is US
 // English, which Wine makes of LC_ALL=C.

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "TestFiles.h"
 #include "TestSystem.h"
@@ -204,31 +201,20 @@ TEST_F(CheckTest, SourceThatCannotBeReadRaisesItsFileError) {
 // A pipe that nobody writes to, or /dev/zero, would keep the header check
 // waiting or reading forever; neither is a file.
 TEST_F(CheckTest, PipeOrDeviceAsPlaylistDoesNotExist) {
-  ::alarm(20);  // a check that waits for the pipe ends the test program
-  ASSERT_EQ(::mkfifo((dir / "pipe.m3u").c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", dir / "zero.m3u");
-  for (const char* name : {"pipe.m3u", "zero.m3u"}) {
+  TWatchdog watchdog(20);  // a check that waits for the pipe ends the test program
+  const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".m3u");
+  ASSERT_FALSE(nonFiles.paths.empty());
+  for (const std::string& path : nonFiles.paths) {
     for (const bool needDest : {true, false}) {
-      SCOPED_TRACE(name);
+      SCOPED_TRACE(path);
       TScriptedHost host;
-      host.Source = PathOf(name);
+      host.Source = path;
       host.Dest = PathOf("new.htm");
       EXPECT_FALSE(CanCreate(host, true, needDest));
       EXPECT_EQ(host.Events, (std::vector<std::string>{NoSuchSource, FocusSource}));
     }
   }
-  ::alarm(0);
-  EXPECT_TRUE(fs::is_fifo(dir / "pipe.m3u"));
   EXPECT_FALSE(fs::exists(dir / "new.htm"));
-}
-
-long long BytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // The header needs the first eight bytes: a first line of a gigabyte is
@@ -243,6 +229,7 @@ TEST_F(CheckTest, HugeFirstLineIsRefusedAfterItsFirstBytes) {
       {"header, blanks", "#EXTM3U   "},
       {"no header", "C:\\Music\\a.mp3"},
   };
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "the system does not count the bytes read";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     Write("huge.m3u", c.start);
@@ -252,7 +239,6 @@ TEST_F(CheckTest, HugeFirstLineIsRefusedAfterItsFirstBytes) {
     host.Source = PathOf("huge.m3u");
     host.Dest = PathOf("new.htm");
     const long long before = BytesReadSoFar();
-    ASSERT_GE(before, 0) << "the system does not count the bytes read";
 
     EXPECT_FALSE(CanCreate(host, true, true));
 
@@ -265,22 +251,26 @@ TEST_F(CheckTest, HugeFirstLineIsRefusedAfterItsFirstBytes) {
 // playlist under another name passes the checks on names, and creating the
 // page would empty the playlist before it is read.
 TEST_F(CheckTest, PageIsNeverWrittenOverItsOwnPlaylist) {
-  fs::create_symlink("list.m3u", dir / "list.HTM");
-  fs::create_hard_link(dir / "list.m3u", dir / "hard.htm");
+  const bool hardLinks = MakeHardLink(dir / "list.m3u", dir / "hard.htm");
   fs::create_directory(dir / "pages");
-  fs::create_symlink("..", dir / "pages/up");
+  const bool symlinks = MakeSymlink("list.m3u", dir / "list.HTM") && MakeSymlink("..", dir / "pages/up");
+  enum TNeeds { HardLinks, Symlinks };
   struct TCase {
-    const char* dest;
+    std::string dest;
     bool overwrite;
     std::vector<std::string> events;
+    TNeeds needs;
   };
   const TCase cases[] = {
-      {"list.HTM", true, {}},
-      {"list.HTM", false, {Overwrite}},
-      {"hard.htm", true, {}},
-      {"pages/up/list.HTM", true, {}},
+      {"list.HTM", true, {}, Symlinks},
+      {"list.HTM", false, {Overwrite}, Symlinks},
+      {"hard.htm", true, {}, HardLinks},
+      {"hard.htm", false, {Overwrite}, HardLinks},
+      {std::string("pages") + SystemSeparator + "up" + SystemSeparator + "list.HTM", true, {}, Symlinks},
   };
   for (const TCase& c : cases) {
+    if ((c.needs == HardLinks && !hardLinks) || (c.needs == Symlinks && !symlinks))
+      continue;
     SCOPED_TRACE(c.dest);
     Settings.Overwrite = c.overwrite;
     TScriptedHost host;
@@ -295,14 +285,21 @@ TEST_F(CheckTest, PageIsNeverWrittenOverItsOwnPlaylist) {
     EXPECT_FALSE(PageOut.IsOpen());
     EXPECT_FALSE(PlaylistIn.IsOpen());
   }
-  EXPECT_TRUE(fs::is_symlink(dir / "list.HTM"));
-  EXPECT_EQ(fs::hard_link_count(dir / "list.m3u"), 2u);
+  if (symlinks) {
+    EXPECT_TRUE(fs::is_symlink(dir / "list.HTM"));
+  }
+  if (hardLinks) {
+    EXPECT_EQ(Read("hard.htm"), Playlist) << "the second name still leads to the playlist";
+  }
+  if (!hardLinks) GTEST_SKIP() << "no hard links here: their rows were left out";
+  if (!symlinks) GTEST_SKIP() << "no symbolic links here (Wine makes none): their rows were left out";
 }
 
 TEST_F(CheckTest, PageIsWrittenThroughALinkToAnotherFile) {
   Settings.Overwrite = true;
   Settings.Fullpage = true;
-  fs::create_symlink("page.htm", dir / "link.htm");
+  if (!MakeSymlink("page.htm", dir / "link.htm"))
+    GTEST_SKIP() << "no symbolic links here (Wine makes none)";
   TScriptedHost host;
   host.Source = PathOf("list.m3u");
   host.Dest = PathOf("link.htm");

@@ -25,6 +25,12 @@ constexpr std::string_view Credit =
 constexpr std::string_view FixedDate =
     ThisSystem == TSystem::Windows ? "12/15/2026 2:30:05 PM" : "12/15/26 14:30:05";
 
+std::string ReplaceFirst(std::string text, std::string_view what, std::string_view with) {
+  const std::size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
 std::string Fill(std::string text) {
   for (auto [mark, value] : {std::pair<std::string_view, std::string_view>{"DATE", FixedDate},
                              {"HOME", TUNELARK_HOMEPAGE}}) {
@@ -175,7 +181,10 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
 // "<" and ">" become character references wherever playlist text is written,
 // the playlist's own name in the page title included; "&" stays as it is.
 TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
-  const std::string playlist = dir / "<b>hostile.m3u";
+  // Windows allows no "<" or ">" in a file name: there the title shows the
+  // plain name.
+  const std::string name = ThisSystem == TSystem::Windows ? "hostile.m3u" : "<b>hostile.m3u";
+  const std::string playlist = dir / name;
   std::filesystem::copy_file(TestData("hostile.m3u"), playlist);
   for (auto [expected, useTable] : {std::pair<const char*, TFlag>{"pages/hostile-paragraphs.html", 0},
                                     {"pages/hostile-table.html", 1}}) {
@@ -183,7 +192,9 @@ TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
     ApplyDefaults();
     Settings.IncludeType = 1;
     Settings.UseTable = useTable;
-    EXPECT_EQ(ConvertFile(playlist, 4), Fill(ReadBytes(TestData(expected))));
+    std::string page = Fill(ReadBytes(TestData(expected)));
+    if (ThisSystem == TSystem::Windows) page = ReplaceFirst(page, "from &lt;b&gt;hostile.m3u", "from hostile.m3u");
+    EXPECT_EQ(ConvertFile(playlist, 4), page);
   }
   EXPECT_EQ(LastArtist, "<i>Italic") << "the run state keeps the text as read";
 
@@ -368,7 +379,9 @@ struct TAwkwardPlaylist {
             "C:\\Music\\Path Alone.MP3\r\n"
             "C:\\Music\\Path - No Extension\r\n"
             "C:Drive - Relative.wav\r\n"
-            "/home/me/Slash - Path.flac\r\n"
+            // "/" separates on Linux alone; the page is the same on both.
+            + std::string(ThisSystem == TSystem::Windows ? "\\home\\me\\Slash - Path.flac\r\n"
+                                                        : "/home/me/Slash - Path.flac\r\n") +
             "#EXTGRP:Rock\r\n"
             "\r\n"
             "\\\\server\\share\\ - Dash First.mp3\r\n"

@@ -1,15 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 #include "SmallDisk.h"
@@ -26,14 +20,6 @@ using ::testing::ThrowsMessage;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A call that waits for the other end of a pipe would never come back: the
-// alarm ends the test program instead, so the fault shows as a failure.
-class TWatchdog {
-public:
-  explicit TWatchdog(unsigned seconds) { ::alarm(seconds); }
-  ~TWatchdog() { ::alarm(0); }
-};
 
 // The names in a folder, to show that nothing was left behind.
 std::set<std::string> NamesIn(const fs::path& folder) {
@@ -219,28 +205,22 @@ TEST(RecordFile, ReadsWritesAndReportsShortFilesAndFullDisks) {
 }
 
 // The record goes to a new file that replaces the old one when complete: a
-// write that fails halfway leaves the old file whole and no new file behind.
-TEST(RecordFile, ShortWriteKeepsTheOldFile) {
+// save that fails halfway (a short write; on Windows an old file that cannot
+// be replaced) leaves the old file whole and no new file behind.
+TEST(RecordFile, SaveThatFailsHalfwayKeepsTheOldFile) {
   TTempDir dir;
   WriteBytes(dir / "rec.dat", "old record");
   const std::string record = "new record";
-  // The system takes only the first 4 bytes of any file from this process.
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit tight = saved;
-  tight.rlim_cur = 4;
-  setrlimit(RLIMIT_FSIZE, &tight);
   std::string message;
-  try {
-    WriteRecordFile(dir / "rec.dat", record.data(), record.size());
-  } catch (const TError& error) {
-    message = error.what();
+  {
+    const std::shared_ptr<void> fault = FailTheNextSave(dir / "rec.dat");
+    try {
+      WriteRecordFile(dir / "rec.dat", record.data(), record.size());
+    } catch (const TError& error) {
+      message = error.what();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
-
-  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(message, FailedSaveMessage);
   EXPECT_EQ(ReadBytes(dir / "rec.dat"), "old record");
   EXPECT_EQ(NamesIn(dir.path), std::set<std::string>{"rec.dat"});
 }
@@ -268,11 +248,13 @@ TEST(RecordFile, FullOrReadOnlyDiskKeepsTheOldFile) {
 }
 
 TEST(RecordFile, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
+  if (ThisSystem == TSystem::Windows)
+    GTEST_SKIP() << "Windows replaces a link as itself, and keeps rights in access lists";
   TTempDir dir;
   fs::create_directory(dir / "kept");
   WriteBytes(dir / "kept/rec.dat", "old record");
-  ::chmod((dir / "kept/rec.dat").c_str(), 0640);
-  fs::create_symlink("kept/rec.dat", dir / "rec.dat");
+  fs::permissions(dir / "kept/rec.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(MakeSymlink("kept/rec.dat", dir / "rec.dat"));
   const std::string record = "new record";
 
   WriteRecordFile(dir / "rec.dat", record.data(), record.size());
@@ -331,9 +313,13 @@ TEST(Paths, CaseChangesOnlyAsciiLetters) {
 TEST(Files, ExistsMeansAFileNotAFolder) {
   TTempDir dir;
   WriteBytes(dir / "list.m3u", "");
-  fs::create_symlink("list.m3u", dir / "link.m3u");
   EXPECT_TRUE(FileExists(dir / "list.m3u"));
-  EXPECT_TRUE(FileExists(dir / "link.m3u"));
+  if (MakeSymlink("list.m3u", dir / "link.m3u")) {
+    EXPECT_TRUE(FileExists(dir / "link.m3u"));
+  }
+  if (MakeSymlink("missing.m3u", dir / "nowhere.m3u")) {
+    EXPECT_FALSE(FileExists(dir / "nowhere.m3u"));
+  }
   EXPECT_FALSE(FileExists(dir.path.string()));
   EXPECT_FALSE(FileExists(dir / "missing.m3u"));
   EXPECT_FALSE(FileExists(""));
@@ -345,20 +331,11 @@ TEST(Files, ExistsMeansAFileNotAFolder) {
 TEST(Files, OnlyRegularFilesAreFiles) {
   TWatchdog watchdog(20);
   TTempDir dir;
-  ASSERT_EQ(::mkfifo((dir / "pipe.m3u").c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", dir / "zero.m3u");
-  fs::create_symlink("/dev/null", dir / "null.htm");
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socketPath = dir / "socket.m3u";
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
-  for (const char* name : {"pipe.m3u", "zero.m3u", "null.htm", "socket.m3u"}) {
-    SCOPED_TRACE(name);
-    const std::string path = dir / name;
+  const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".m3u");
+  ASSERT_GE(nonFiles.paths.size(), ThisSystem == TSystem::Windows ? 2u : 4u);
+  const std::set<std::string> namesBefore = NamesIn(dir.path);
+  for (const std::string& path : nonFiles.paths) {
+    SCOPED_TRACE(path);
     EXPECT_FALSE(FileExists(path));
     TTextReader reader;
     EXPECT_THAT([&] { reader.Open(path); }, ThrowsMessage<TError>(StrEq("File access denied")));
@@ -372,11 +349,9 @@ TEST(Files, OnlyRegularFilesAreFiles) {
     EXPECT_THAT([&] { WriteRecordFile(path, record, sizeof record); },
                 ThrowsMessage<TError>(StrEq("File access denied")));
   }
-  ::close(listener);
-  EXPECT_TRUE(fs::is_fifo(dir / "pipe.m3u"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(NamesIn(dir.path),
-            (std::set<std::string>{"null.htm", "pipe.m3u", "socket.m3u", "zero.m3u"}));
+  // Nothing was made beside them, and none of them was replaced by a file.
+  EXPECT_EQ(NamesIn(dir.path), namesBefore);
+  for (const std::string& path : nonFiles.paths) EXPECT_FALSE(FileExists(path)) << path;
 }
 
 // The system reads a name only up to a NUL byte: "list.m3u\0x.htm" would
@@ -410,19 +385,33 @@ TEST(Files, SameFileComparesTheFilesNotTheirNames) {
   TTempDir dir;
   WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
   WriteBytes(dir / "other.htm", "");
-  fs::create_symlink("list.m3u", dir / "list.HTM");
-  fs::create_hard_link(dir / "list.m3u", dir / "hard.htm");
-  fs::create_symlink(".", dir / "here");
-  fs::create_symlink("other.htm", dir / "link.htm");
+  fs::create_directory(dir / "sub");
+  const bool hardLinks = MakeHardLink(dir / "list.m3u", dir / "hard.htm");
+  const bool symlinks = MakeSymlink("list.m3u", dir / "list.HTM") && MakeSymlink(".", dir / "here") &&
+                        MakeSymlink("other.htm", dir / "link.htm");
+  const std::string up = std::string("sub") + SystemSeparator + ".." + SystemSeparator;
+  enum TNeeds { Nothing, HardLinks, Symlinks };
   struct TCase {
-    const char* dest;
+    std::string dest;
     bool same;
+    TNeeds needs = Nothing;
+    TSystem system = TSystem::Any;
   };
   const TCase cases[] = {
-      {"list.m3u", true},   {"list.HTM", true},   {"hard.htm", true}, {"here/list.m3u", true},
-      {"other.htm", false}, {"link.htm", false},  {"missing.htm", false},
+      {"list.m3u", true},
+      {up + "list.m3u", true},
+      {"hard.htm", true, HardLinks},
+      {"LIST.M3U", true, Nothing, TSystem::Windows},  // names that differ in case only
+      {"LIST.M3U", false, Nothing, TSystem::Posix},
+      {"list.HTM", true, Symlinks},
+      {std::string("here") + SystemSeparator + "list.m3u", true, Symlinks},
+      {"other.htm", false},
+      {"link.htm", false, Symlinks},
+      {"missing.htm", false},
   };
   for (const TCase& c : cases) {
+    if (!RunsHere(c.system) || (c.needs == HardLinks && !hardLinks) || (c.needs == Symlinks && !symlinks))
+      continue;
     SCOPED_TRACE(c.dest);
     EXPECT_EQ(SameFile(dir / "list.m3u", dir / c.dest), c.same);
     EXPECT_EQ(SameFile(dir / c.dest, dir / "list.m3u"), c.same);
@@ -434,6 +423,9 @@ TEST(Files, SameFileComparesTheFilesNotTheirNames) {
   }
   EXPECT_FALSE(SameFile(dir / "missing.m3u", dir / "missing.m3u"));
   EXPECT_FALSE(SameFile("", ""));
+  EXPECT_EQ(ReadBytes(dir / "list.m3u"), "#EXTM3U\r\n");
+  if (!hardLinks) GTEST_SKIP() << "no hard links here: that row was left out";
+  if (!symlinks) GTEST_SKIP() << "no symbolic links here (Wine makes none): their rows were left out";
 }
 
 // The header check reads by the line rules of the reader (and, as the checks

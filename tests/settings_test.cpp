@@ -14,14 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include <climits>
-#include <csignal>
-#include <fstream>
-#include <iterator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -201,10 +193,6 @@ TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
 
   EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", plainFile + SystemSeparator + "tunelark.dat"); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));
-  // A device is no settings file; it is neither written to nor replaced.
-  EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", "/dev/full"); },
-              ThrowsMessage<TError>(StrEq("File access denied")));
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 // On a full or read-only disk the old file stays as it was, and the next
@@ -234,27 +222,45 @@ TEST_F(SettingsFileTest, SaveThatFailsKeepsTheOldFile) {
       << "no temporary file is left";
 }
 
-// Only a regular file is a settings file: a pipe there would keep the start
-// waiting for a writer, a link to /dev/zero would never end. Both count as no
-// file; saving leaves them alone.
-TEST_F(SettingsFileTest, PipeOrDeviceIsNoSettingsFile) {
-  ::alarm(20);  // a start that waits for the pipe ends the test program
-  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-  const std::string zeroLink = dir / "zero.dat";
-  fs::create_symlink("/dev/zero", zeroLink);
+// The record goes to a new file that takes the old one's place only when
+// complete: a save that fails halfway leaves the old file whole, no new file
+// beside it, and the next start reads the old options.
+TEST_F(SettingsFileTest, SaveThatFailsHalfwayKeepsTheOldFile) {
+  const std::string golden = GoldenFile();
+  WriteBytes(path, golden);
+  ApplyDefaults();
+  {
+    const std::shared_ptr<void> fault = FailTheNextSave(path);
+    EXPECT_THAT([&] { SaveSettings("new.m3u", "new.htm", path); },
+                ThrowsMessage<TError>(StrEq(FailedSaveMessage)));
+  }
+  EXPECT_EQ(ReadBytes(path), golden);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+  Settings = {};
+  EXPECT_TRUE(LoadSettings(path));
+  EXPECT_EQ(Settings.LastSource.Str(), "C:\\Music\\list.m3u");
+}
 
-  for (const std::string& file : {path, zeroLink}) {
+// Only a regular file is a settings file: a pipe there would keep the start
+// waiting for a writer, a link to /dev/zero would never end, and a device
+// takes whatever is written. All count as no file; saving leaves them alone.
+TEST_F(SettingsFileTest, PipeOrDeviceIsNoSettingsFile) {
+  TWatchdog watchdog(20);  // a start that waits for the pipe ends the test program
+  const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".dat");
+  ASSERT_FALSE(nonFiles.paths.empty());
+  const auto namesBefore = std::distance(fs::directory_iterator(dir.path), fs::directory_iterator());
+
+  for (const std::string& file : nonFiles.paths) {
     SCOPED_TRACE(file);
     FillWithJunk(Settings);
     EXPECT_FALSE(LoadSettings(file));
     EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults";
     EXPECT_THAT([&] { SaveSettings("a.m3u", "a.htm", file); },
                 ThrowsMessage<TError>(StrEq("File access denied")));
+    EXPECT_FALSE(FileExists(file));
   }
-  ::alarm(0);
-  EXPECT_TRUE(fs::is_fifo(path));
-  EXPECT_TRUE(fs::is_symlink(zeroLink));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), namesBefore);
 }
 
 TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
@@ -431,76 +437,16 @@ TEST(ProgramFolderTest, DeepChild) {
   EXPECT_THAT([] { SaveSettings("a.m3u", "a.htm"); }, Throws<TError>());
 }
 
-// A folder chain longer than PATH_MAX, made and removed one step at a time
-// (no single path can reach its end).
-class TDeepFolder {
-public:
-  explicit TDeepFolder(const fs::path& base) {
-    const std::string step(200, 'd');
-    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t length = base.string().size(); fd >= 0 && length <= PATH_MAX + 200;
-         length += step.size() + 1) {
-      folders.push_back(fd);
-      if (::mkdirat(fd, step.c_str(), 0755) != 0) return;
-      fd = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
-    if (fd >= 0) folders.push_back(fd);
-  }
-  ~TDeepFolder() {
-    const std::string step(200, 'd');
-    for (std::size_t i = folders.size(); i-- > 0;) {
-      for (const char* name : {"tunelark_test_copy", "tunelark.dat"}) ::unlinkat(folders[i], name, 0);
-      if (i > 0) ::unlinkat(folders[i - 1], step.c_str(), AT_REMOVEDIR);
-      ::close(folders[i]);
-    }
-  }
-  bool Made() const { return folders.size() > 1; }
-  int Deepest() const { return folders.back(); }
-
-private:
-  std::vector<int> folders;
-};
-
-// The system cannot name a program deeper than PATH_MAX; such a program must
-// not take its working folder for its own and read or write tunelark.dat
-// there.
+// The system cannot name a program deeper than PATH_MAX (on Windows, one
+// whose folder leaves no room for the names of its files within MAX_PATH);
+// such a program must not take its working folder for its own and read or
+// write tunelark.dat there.
 TEST(ProgramFolderTest, ProgramInAFolderTooDeepToNameKeepsNoSettings) {
   TTempDir dir;
-  TDeepFolder deep(dir.path);
-  ASSERT_TRUE(deep.Made());
-  {
-    std::ifstream self("/proc/self/exe", std::ios::binary);
-    const std::string program{std::istreambuf_iterator<char>(self), std::istreambuf_iterator<char>()};
-    const int copy = ::openat(deep.Deepest(), "tunelark_test_copy", O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
-    ASSERT_GE(copy, 0);
-    ASSERT_EQ(::write(copy, program.data(), program.size()), static_cast<ssize_t>(program.size()));
-    ::close(copy);
-  }
-
-  const int program = ::openat(deep.Deepest(), "tunelark_test_copy", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(program, 0);
-
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Started through its descriptor (no path could reach it) with the
-    // temporary folder as its working folder.
-    if (::chdir(dir.path.c_str()) != 0) ::_exit(101);
-    ::setenv(DeepChildVariable, "1", 1);
-    char* const arguments[] = {const_cast<char*>("tunelark_test_copy"),
-                               const_cast<char*>("--gtest_filter=ProgramFolderTest.DeepChild"),
-                               nullptr};
-    ::fexecve(program, arguments, environ);
-    ::_exit(102);
-  }
-  ::close(program);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy's own checks failed (101, 102: it did not start)";
+  const TCopyRun run = RunCopyTooDeep(dir.path.string(), DeepChildVariable, "ProgramFolderTest.DeepChild");
+  EXPECT_EQ(run.exitCode, 0) << "the copy's own checks failed (-1, 101, 102: it did not start)";
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
-  EXPECT_NE(::faccessat(deep.Deepest(), "tunelark.dat", F_OK, 0), 0);
+  EXPECT_FALSE(run.settingsBesideIt);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # ("run", further arguments go to the program) or the whole test suite ("test").
 # "test-windows" cross-builds the Windows programs with mingw-w64, 64-bit in
 # build-windows/ and 32-bit in build-windows-32/, and runs the 64-bit tests
-# under Wine (this kernel runs no 32-bit code).
+# under Wine (this kernel runs no 32-bit code) on a virtual X display, where
+# the window tests and the command-line tests show their windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ mode=${1:-test}
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev fonts-liberation)
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-                  googletest wine64)
+                  googletest wine64 xvfb xauth)
 
 source tools/packages.sh
 
@@ -27,8 +28,9 @@ if [ "$mode" = test-windows ]; then
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
   export WINEPREFIX
   trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
-  tools/wine-run.sh cmd /c exit 0
-  ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    tools/wine-run.sh cmd /c exit 0
+    ctest --test-dir build-windows --output-on-failure -j"$(nproc)"'
   exit 0
 fi
 

@@ -3,34 +3,59 @@
 #include <windows.h>
 
 #include "platform/Files.h"
+#include "platform/win32/Handles.h"
 
 // On Windows the settings stay beside the program, as they always have: a
 // program copied into a folder of one's own can write there.
 
 std::optional<std::uint64_t> FileSize(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (HasNulByte(path) || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-    return std::nullopt;
-  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return UINT64_MAX;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  TWinHandle file(OpenToAsk(path));
+  if (!file.IsOpen()) return std::nullopt;
+  if (!IsDiskFile(file.handle)) return UINT64_MAX;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.handle, &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 bool FolderIsWritable(const std::string& folder) {
-  const DWORD attributes = GetFileAttributesA(folder.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (folder.empty() || HasNulByte(folder)) return false;
+  // The read-only mark of a folder says nothing about its files, and rights
+  // are a matter of the folder's access list: the only sure answer is a file
+  // made there, which goes again when it is closed.
+  std::string probe = folder;
+  if (probe.back() != '\\' && probe.back() != ':') probe += '\\';
+  probe += "tunelark-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+  HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  // A file of that name left behind by an earlier run of the same number
+  // shows that the folder takes files.
+  return GetLastError() == ERROR_FILE_EXISTS;
 }
 
 std::string UserConfigFolder() { return {}; }
 
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) throw TError(std::string(InvalidFilenameMsg));
-  for (std::size_t sep = path.find('\\'); sep != std::string::npos; sep = path.find('\\', sep + 1)) {
+  // A network path starts with its server and share, which are no folders
+  // to make: "\\server\share\".
+  std::size_t from = 0;
+  if (path.rfind("\\\\", 0) == 0) {
+    const std::size_t server = path.find('\\', 2);
+    const std::size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
+    from = share == std::string::npos ? path.size() : share + 1;
+  }
+  for (std::size_t sep = path.find('\\', from); sep != std::string::npos;
+       sep = path.find('\\', sep + 1)) {
     const std::string folder = path.substr(0, sep);
-    // A drive ("C:") or the start of a network path is no folder to make.
+    // A drive ("C:") or the root is no folder to make.
     if (folder.empty() || folder.back() == ':' || folder.back() == '\\') continue;
-    if (!CreateDirectoryA(folder.c_str(), nullptr)) {
-      const DWORD code = GetLastError();
-      if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED) RaiseFileError(static_cast<int>(code), folder);
-    }
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      RaiseFileError(static_cast<int>(GetLastError()), folder);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Paths.h"
+#include "platform/win32/Handles.h"
 
 namespace {
 
@@ -17,9 +18,41 @@ DWORD Chunk(std::size_t size) {
 
 int LastError() { return static_cast<int>(GetLastError()); }
 
+// Opens path as the mode asks, and only when it is a file on a disk:
+// anything else (a folder, a device such as NUL or CON, a pipe) is closed
+// again at once, before a byte is read or written, and refused as "access
+// denied". Others may read the file meanwhile, but not change it.
+int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDLE& file) {
+  file = INVALID_HANDLE_VALUE;
+  if (HasNulByte(path)) return ERROR_INVALID_NAME;
+  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  // Looking first spares devices the side effects of being opened at all.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
+    return ERROR_ACCESS_DENIED;
+  HANDLE opened = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return LastError();
+  if (!IsDiskFile(opened)) {
+    CloseHandle(opened);
+    return ERROR_ACCESS_DENIED;
+  }
+  file = opened;
+  return 0;
+}
+
+// Attributes a new file takes over from the one it is to replace.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Room left in a path for the names of the files the program keeps in its
+// folder, temporary names included.
+constexpr std::size_t NameRoom = 64;
+
 }  // namespace
 
-std::string FileErrorMsg(int code, const std::string&) {
+std::string FileErrorMsg(int code, const std::string& path) {
+  if (HasNulByte(path)) return std::string(InvalidFilenameMsg);
   switch (code) {
     case ERROR_FILE_NOT_FOUND: return std::string(FileNotFoundMsg);
     case ERROR_PATH_NOT_FOUND: return std::string(InvalidFilenameMsg);
@@ -31,27 +64,54 @@ std::string FileErrorMsg(int code, const std::string&) {
 
 bool FileExists(const std::string& path) {
   // No file name holds a wildcard; the search would take it as a pattern.
-  if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
+  if (path.empty() || HasNulByte(path) || IsPipeName(path) ||
+      path.find_first_of("*?") != std::string::npos)
+    return false;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
+  // A name found may still be a link that leads nowhere or to a folder, or
+  // a device's name; only what opens as a file on a disk is one.
+  TWinHandle file(OpenToAsk(path));
+  return file.IsOpen() && IsDiskFile(file.handle);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  TWinHandle first(OpenToAsk(a));
+  if (!first.IsOpen()) return false;
+  TWinHandle second(OpenToAsk(b));
+  if (!second.IsOpen()) return false;
+  BY_HANDLE_FILE_INFORMATION one, other;
+  return GetFileInformationByHandle(first.handle, &one) &&
+         GetFileInformationByHandle(second.handle, &other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
 std::string ExecutableFolder() {
+  // The longest path the system can give is 32767 characters.
   std::string path(MAX_PATH, '\0');
   for (;;) {
-    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     // A name that filled the whole buffer may have been cut.
     if (length < path.size()) {
       path.resize(length);
       break;
     }
+    if (path.size() > 32768) return {};
     path.resize(path.size() * 2);
   }
-  return std::string(ExtractFilePath(path));
+  // A character that the code page has no byte for comes back as "?", which
+  // no file name holds: such a path leads nowhere.
+  if (path.find('?') != std::string::npos) return {};
+  std::string folder(ExtractFilePath(path));
+  // The program's files must fit beside it within the length the system's
+  // "A" calls take.
+  if (folder.empty() || folder.size() + NameRoom >= MAX_PATH) return {};
+  return folder;
 }
 
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
@@ -64,15 +124,8 @@ int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
     case TOpenMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
     case TOpenMode::CreateRecord: access = GENERIC_READ | GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
   }
-  // Others may read the file meanwhile, but not change it.
-  HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(file);
-    return ERROR_ACCESS_DENIED;
-  }
+  HANDLE file;
+  if (int code = OpenDiskFile(path, access, disposition, file)) return code;
   handle = reinterpret_cast<TFileHandle>(file);
   return 0;
 }
@@ -83,8 +136,7 @@ int SysRead(TFileHandle handle, void* data, std::size_t size, std::size_t& got) 
   got = done;
   if (ok) return 0;
   int code = LastError();
-  // The writing end of a pipe closed: the end of the input.
-  return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE ? 0 : code;
+  return code == ERROR_HANDLE_EOF ? 0 : code;
 }
 
 int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t& put) {
@@ -94,6 +146,62 @@ int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t
   return ok ? 0 : LastError();
 }
 
+int SysFlush(TFileHandle handle) { return FlushFileBuffers(AsHandle(handle)) ? 0 : LastError(); }
+
 int SysClose(TFileHandle handle) { return CloseHandle(AsHandle(handle)) ? 0 : LastError(); }
+
+int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath) {
+  handle = NoFile;
+  tempPath.clear();
+  if (HasNulByte(path)) return ERROR_INVALID_NAME;
+  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  // Some devices (NUL) answer with the attributes of a file, others
+  // (a Unix device under Wine) with none at all: what opens is there.
+  if (TWinHandle(OpenToAsk(path)).IsOpen()) {
+    // The old file must be one the program could have rewritten in place:
+    // a read-only file, one held by another program, a folder or a device
+    // is refused as opening it for writing would be.
+    HANDLE file;
+    if (int code = OpenDiskFile(path, GENERIC_WRITE, OPEN_EXISTING, file)) return code;
+    CloseHandle(file);
+    const DWORD old = GetFileAttributesA(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & KeptAttributes)) attributes = old & KeptAttributes;
+  }
+  const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + std::to_string(attempt) + ".tmp";
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const int code = LastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+      return code;
+    }
+    handle = reinterpret_cast<TFileHandle>(file);
+    tempPath = std::move(name);
+    return 0;
+  }
+  return ERROR_FILE_EXISTS;
+}
+
+int SysReplace(const std::string& from, const std::string& to) {
+  if (HasNulByte(from) || HasNulByte(to)) return ERROR_INVALID_NAME;
+  // Written through: the call returns once the move is on the disk.
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : LastError();
+}
+
+int SysRemove(const std::string& path) {
+  if (HasNulByte(path)) return ERROR_INVALID_NAME;
+  return DeleteFileA(path.c_str()) ? 0 : LastError();
+}
+
+std::string FinalPath(const std::string& path) {
+  // Links are rare on Windows and a file reached through one is replaced as
+  // the link itself; the path stays as it is.
+  return path;
+}
 
 bool IsDiskFull(int code) { return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL; }

@@ -1,14 +1,25 @@
 #include "TestSystem.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+
+#include "SmallDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -75,4 +86,175 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
 bool UseTestLocale() {
   SetEnv("LC_ALL", "C");
   return true;
+}
+
+TSmallDisk::TSmallDisk(std::size_t bytes) {
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (::mount("tunelark-test", dir.path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+              options.c_str()) == 0)
+    mounted = true;
+  else
+    whyNot = std::string("cannot mount a small file system: ") + std::strerror(errno);
+}
+
+TSmallDisk::~TSmallDisk() {
+  if (mounted) ::umount2(dir.path.c_str(), MNT_DETACH);
+}
+
+bool TSmallDisk::Fill() {
+  const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return false;
+  const std::string page(4096, 'f');
+  bool full = false;
+  for (std::size_t size = page.size(); size > 0 && !full;) {
+    const ssize_t put = ::write(fd, page.data(), size);
+    if (put < 0 && errno == ENOSPC) {
+      if (size == 1) full = true;
+      size = size == 1 ? 1 : size / 2;
+    } else if (put <= 0) {
+      break;
+    }
+  }
+  ::close(fd);
+  return full;
+}
+
+bool TSmallDisk::MakeReadOnly() {
+  return ::mount("tunelark-test", dir.path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+TWatchdog::TWatchdog(unsigned seconds) { ::alarm(seconds); }
+
+TWatchdog::~TWatchdog() { ::alarm(0); }
+
+TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
+  TNonFiles made;
+  const auto at = [&](const char* stem) { return (fs::path(folder) / (stem + ext)).string(); };
+  if (::mkfifo(at("pipe").c_str(), 0644) == 0) made.paths.push_back(at("pipe"));
+  std::error_code error;
+  fs::create_symlink("/dev/zero", at("zero"), error);
+  if (!error) made.paths.push_back(at("zero"));
+  fs::create_symlink("/dev/null", at("null"), error);
+  if (!error) made.paths.push_back(at("null"));
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = at("socket");
+  if (listener >= 0 && socketPath.size() < sizeof address.sun_path) {
+    socketPath.copy(address.sun_path, socketPath.size());
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+      made.paths.push_back(socketPath);
+  }
+  made.hold = std::shared_ptr<void>(nullptr, [listener](void*) {
+    if (listener >= 0) ::close(listener);
+  });
+  return made;
+}
+
+bool MakeSymlink(const std::string& target, const std::string& link) {
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return !error;
+}
+
+bool MakeHardLink(const std::string& existing, const std::string& link) {
+  return ::link(existing.c_str(), link.c_str()) == 0;
+}
+
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+std::shared_ptr<void> FailTheNextSave(const std::string&) {
+  // The system takes only the first 4 bytes of any file from this process,
+  // and says so by a short write rather than by a signal.
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit tight = saved;
+  tight.rlim_cur = 4;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  return std::shared_ptr<void>(nullptr, [saved, savedSignal](void*) {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+  });
+}
+
+namespace {
+
+// A folder chain longer than PATH_MAX, made and removed one step at a time
+// (no single path can reach its end).
+class TDeepFolder {
+public:
+  explicit TDeepFolder(const fs::path& base) {
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t length = base.string().size(); fd >= 0 && length <= PATH_MAX + 200;
+         length += step.size() + 1) {
+      folders.push_back(fd);
+      if (::mkdirat(fd, step.c_str(), 0755) != 0) return;
+      fd = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd >= 0) folders.push_back(fd);
+  }
+  ~TDeepFolder() {
+    for (std::size_t i = folders.size(); i-- > 0;) {
+      for (const char* name : {"tunelark_test_copy", "tunelark.dat"}) ::unlinkat(folders[i], name, 0);
+      if (i > 0) ::unlinkat(folders[i - 1], step.c_str(), AT_REMOVEDIR);
+      ::close(folders[i]);
+    }
+  }
+  TDeepFolder(const TDeepFolder&) = delete;
+  TDeepFolder& operator=(const TDeepFolder&) = delete;
+  bool Made() const { return folders.size() > 1; }
+  int Deepest() const { return folders.back(); }
+
+private:
+  const std::string step = std::string(200, 'd');
+  std::vector<int> folders;
+};
+
+}  // namespace
+
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
+                        const std::string& filter) {
+  TCopyRun run;
+  TDeepFolder deep(workingFolder);
+  if (!deep.Made()) return run;
+  {
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    const std::string program{std::istreambuf_iterator<char>(self), std::istreambuf_iterator<char>()};
+    const int copy = ::openat(deep.Deepest(), "tunelark_test_copy", O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+    if (copy < 0) return run;
+    const bool written = ::write(copy, program.data(), program.size()) == static_cast<ssize_t>(program.size());
+    ::close(copy);
+    if (!written) return run;
+  }
+  const int program = ::openat(deep.Deepest(), "tunelark_test_copy", O_RDONLY | O_CLOEXEC);
+  if (program < 0) return run;
+  const std::string filterArgument = "--gtest_filter=" + filter;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(program);
+    return run;
+  }
+  if (child == 0) {
+    // Started through its descriptor (no path could reach it).
+    if (::chdir(workingFolder.c_str()) != 0) ::_exit(101);
+    ::setenv(variable.c_str(), "1", 1);
+    char* const arguments[] = {const_cast<char*>("tunelark_test_copy"),
+                               const_cast<char*>(filterArgument.c_str()), nullptr};
+    ::fexecve(program, arguments, environ);
+    ::_exit(102);
+  }
+  ::close(program);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return run;
+  run.exitCode = WEXITSTATUS(status);
+  run.settingsBesideIt = ::faccessat(deep.Deepest(), "tunelark.dat", F_OK, 0) == 0;
+  return run;
 }

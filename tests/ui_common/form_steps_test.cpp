@@ -170,7 +170,7 @@ TEST_F(FormStepsTest, SameNameRuleAndTheStoredPaths) {
 
   Settings.SameName = 1;
   for (const auto& [source, dest] : std::vector<std::pair<std::string, std::string>>{
-           {"d", "d.HTM"}, {"d/", "d/.HTM"}, {"d/a.m3u", "d/a.HTM"}, {"x.y/z", "x.y/z.HTM"}}) {
+           {"d", "d.HTM"}, {"d\\", "d\\.HTM"}, {"d\\a.m3u", "d\\a.HTM"}, {"x.y\\z", "x.y\\z.HTM"}}) {
     form.SetSourceText(source);
     EXPECT_EQ(form.Dest, dest);
   }
@@ -219,20 +219,20 @@ TEST_F(FormStepsTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
 
 TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
   form.Source = "C:\\music\\list.m3u";
-  form.Dest = "pages/x.html";
+  form.Dest = "pages\\x.html";
   form.FileChoice = std::nullopt;
   form.SourceButtonClick();
   form.DestButtonClick();
   EXPECT_EQ(form.Source, "C:\\music\\list.m3u");
-  EXPECT_EQ(form.Dest, "pages/x.html");
-  form.FileChoice = "/chosen/file";
+  EXPECT_EQ(form.Dest, "pages\\x.html");
+  form.FileChoice = "\\chosen\\file";
   form.SourceButtonClick();
-  EXPECT_EQ(form.Source, "/chosen/file");
+  EXPECT_EQ(form.Source, "\\chosen\\file");
   form.Dest = "page.html";
   form.DestButtonClick();
-  EXPECT_EQ(form.Dest, "/chosen/file");
+  EXPECT_EQ(form.Dest, "\\chosen\\file");
   EXPECT_THAT(form.BrowseFolders,
-              ElementsAre("pages/", "C:\\music\\", "pages/", "/chosen/"));
+              ElementsAre("pages\\", "C:\\music\\", "pages\\", "\\chosen\\"));
 }
 
 // What each command-line form puts into the window and how it ends.

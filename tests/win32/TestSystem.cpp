@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "SmallDisk.h"
 
 namespace {
 
@@ -74,3 +79,123 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
 }
 
 bool UseTestLocale() { return GetUserDefaultLCID() == MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT); }
+
+TSmallDisk::TSmallDisk(std::size_t) {
+  whyNot = "Windows has no small file system of its own for a test to make";
+}
+
+TSmallDisk::~TSmallDisk() = default;
+
+bool TSmallDisk::Fill() { return false; }
+
+bool TSmallDisk::MakeReadOnly() { return false; }
+
+namespace {
+
+struct TTimer {
+  HANDLE queue = nullptr;
+  HANDLE timer = nullptr;
+};
+
+void CALLBACK TimeUp(void*, BOOLEAN) {
+  std::fputs("the watchdog ended a test that waited too long\n", stderr);
+  std::fflush(stderr);
+  ExitProcess(3);
+}
+
+}  // namespace
+
+TWatchdog::TWatchdog(unsigned seconds) {
+  auto made = std::make_shared<TTimer>();
+  CreateTimerQueueTimer(&made->timer, nullptr, TimeUp, nullptr, seconds * 1000, 0,
+                        WT_EXECUTEONLYONCE);
+  timer = made;
+}
+
+TWatchdog::~TWatchdog() {
+  auto* made = static_cast<TTimer*>(timer.get());
+  // Waits for a callback that is running; none should.
+  if (made->timer) DeleteTimerQueueTimer(nullptr, made->timer, INVALID_HANDLE_VALUE);
+}
+
+TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
+  TNonFiles made;
+  // NUL with any extension, in any folder, is the device.
+  made.paths.push_back((std::filesystem::path(folder) / ("NUL" + ext)).string());
+  const std::string pipe =
+      "\\\\.\\pipe\\tunelark-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+      std::to_string(GetTickCount64()) + ext;
+  HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                   4096, 4096, 0, nullptr);
+  if (server != INVALID_HANDLE_VALUE) {
+    made.paths.push_back(pipe);
+    made.hold = std::shared_ptr<void>(server, [](void* held) { CloseHandle(static_cast<HANDLE>(held)); });
+  }
+  return made;
+}
+
+bool MakeSymlink(const std::string& target, const std::string& link) {
+  // Unprivileged links need the developer mode of Windows 10 and later.
+  constexpr DWORD AllowUnprivileged = 0x2;
+  if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), AllowUnprivileged)) return false;
+  const DWORD attributes = GetFileAttributesA(link.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool MakeHardLink(const std::string& existing, const std::string& link) {
+  return CreateHardLinkA(link.c_str(), existing.c_str(), nullptr) != 0;
+}
+
+long long BytesReadSoFar() {
+  if (UnderWine()) return -1;
+  IO_COUNTERS counters;
+  if (!GetProcessIoCounters(GetCurrentProcess(), &counters)) return -1;
+  return static_cast<long long>(counters.ReadTransferCount);
+}
+
+std::shared_ptr<void> FailTheNextSave(const std::string& path) {
+  // Reading and writing are shared, so the old file can still be opened to
+  // be checked; replacing it is not.
+  HANDLE file = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  return std::shared_ptr<void>(file, [](void* held) {
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(static_cast<HANDLE>(held));
+  });
+}
+
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
+                        const std::string& filter) {
+  namespace fs = std::filesystem;
+  TCopyRun run;
+  char self[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return run;
+  // A folder that leaves fewer than 64 characters of MAX_PATH, and room
+  // enough for the copy's own name.
+  const std::string name = "tunelark_test_copy.exe";
+  fs::path folder = fs::path(workingFolder) / "deep";
+  while (folder.string().size() + 1 + 64 < MAX_PATH) folder /= std::string(8, 'd');
+  if (folder.string().size() + 1 + name.size() >= MAX_PATH) return run;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const std::string copy = (folder / name).string();
+  if (error || !CopyFileA(self, copy.c_str(), TRUE)) return run;
+
+  std::string command = "\"" + copy + "\" --gtest_filter=" + filter;
+  SetEnv(variable, "1");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessA(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, workingFolder.c_str(), &startup, &process);
+  UnsetEnv(variable);
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  run.settingsBesideIt = fs::exists(folder / "tunelark.dat", error);
+  fs::remove_all(fs::path(workingFolder) / "deep", error);
+  return run;
+}

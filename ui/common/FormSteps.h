@@ -61,5 +61,6 @@ protected:
 
   TBoxes& Boxes;
   const std::string SettingsFile;
-  const TMemoCapacity MemoCapacity;
+  // A front end whose output area tells its own room sets it once that is made.
+  TMemoCapacity MemoCapacity;
 };

@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
+#include "ui/win32/M3ucode.h"
+#include "ui/win32/Services.h"
+
+// The arguments as Windows splits the command line (a quoted argument may
+// hold blanks), in the system's code page, as the program's paths are.
+static std::vector<std::string> Arguments() {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < __argc; ++i)
+    arguments.emplace_back(__argv[i]);
+  return arguments;
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  TWinServices services;
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(services, SettingsPath());
+  } catch (const std::exception& error) {
+    // No desktop to make a window on: nobody could use the program.
+    std::fprintf(stderr, "%s\n", error.what());
+    return ExitWindowUnseen;
+  }
+  const std::optional<int> ending = RunCommandLine(*form, services, Arguments());
+  form->Show(show);
+  // A command-line ending does not close the window, which would save the
+  // settings: the event loop ends as soon as it starts.
+  if (ending)
+    PostQuitMessage(*ending);
+  return form->Run();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Files.h"
+
+// Small pieces the Windows files share.
+
+// A name of a pipe ("\\.\pipe\name"): never a file. Opening one would
+// take the pipe from the program that serves it.
+inline bool IsPipeName(const std::string& path) {
+  if (path.size() < 9 || path[0] != '\\' || path[1] != '\\' || (path[2] != '.' && path[2] != '?') ||
+      path[3] != '\\')
+    return false;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str() + 4, 5, "pipe\\", 5) ==
+         CSTR_EQUAL;
+}
+
+// Opens path only to ask about it: no right to read or write is asked for,
+// so the file opens even while another program holds it without sharing,
+// and a folder opens as well. INVALID_HANDLE_VALUE when nothing is there.
+inline HANDLE OpenToAsk(const std::string& path) {
+  if (path.empty() || HasNulByte(path) || IsPipeName(path)) return INVALID_HANDLE_VALUE;
+  return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The handle is a file on a disk: no folder, no device (NUL, CON, COM1)
+// and no pipe.
+inline bool IsDiskFile(HANDLE file) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(file, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Closes a handle when it goes out of scope.
+struct TWinHandle {
+  HANDLE handle;
+  explicit TWinHandle(HANDLE h) : handle(h) {}
+  TWinHandle(const TWinHandle&) = delete;
+  TWinHandle& operator=(const TWinHandle&) = delete;
+  ~TWinHandle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+};

@@ -1,0 +1,304 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "WinTest.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
+const std::string OneSong = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n";
+const std::string TwoSongs = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:62,C - D\r\nd.mp3\r\n";
+const std::string ConvertedThree = "Tunelark: Conversion successful! 3 files added.";
+
+// The page with its credit line's date and the home page put back to the
+// marks of the pages in tests/data.
+std::string Masked(std::string page) {
+  const std::size_t created = page.find("Created ");
+  const std::size_t using_ = page.find(" using ", created);
+  if (created != std::string::npos && using_ != std::string::npos)
+    page.replace(created + 8, using_ - created - 8, "DATE");
+  const std::string home = TUNELARK_HOMEPAGE;
+  for (std::size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
+    page.replace(at, home.size(), "HOME");
+  return page;
+}
+
+// A path as one argument of a command line, blanks and all.
+std::string Quoted(const std::string& path) {
+  std::string quoted(1, '"');
+  quoted.append(path);
+  quoted.push_back('"');
+  return quoted;
+}
+
+// A top-level window of the process, shown to the user.
+struct TShownWindow {
+  HWND Window;
+  std::string ClassName, Caption;
+};
+
+struct TWindowSearch {
+  DWORD Process;
+  std::vector<TShownWindow> Found;
+};
+
+BOOL CALLBACK AddShownWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<TWindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search.Process && IsWindowVisible(window)) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    search.Found.push_back({window, className, TextOf(window)});
+  }
+  return TRUE;
+}
+
+std::vector<TShownWindow> ShownWindowsOf(DWORD process) {
+  TWindowSearch search{process, {}};
+  EnumWindows(&AddShownWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// The real tunelark.exe copied alone into a fresh folder, with its settings
+// file beside it, run there as a user would start it. Its message boxes are
+// read and answered as they come: OK, or for the question the next answer of
+// the script. Where the window is to stay open for the user, it is closed with
+// its close box once it shows without a box (every box of the command line
+// comes before the window).
+class CommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::copy_file(TUNELARK_EXE, dir / "tunelark.exe");
+    WriteBytes(dir / "list.m3u", ThreeSongs);
+    ApplyDefaults();
+    Settings.UseTable = 1;
+    StoreSettings("stored.m3u", "stored.html");
+  }
+
+  void StoreSettings(const std::string& source, const std::string& dest) {
+    SaveSettings(source, dest, dir / "tunelark.dat");
+    storedSettings = ReadBytes(dir / "tunelark.dat");
+    storedTime = fs::last_write_time(dir / "tunelark.dat") - std::chrono::hours(24);
+    fs::last_write_time(dir / "tunelark.dat", storedTime);
+  }
+  void ExpectSettingsUntouched() {
+    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
+    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), storedTime);
+  }
+
+  struct TRun {
+    int status = -1;
+    std::vector<std::string> boxes;  // "caption: text"
+    bool windowLeftOpen = false;
+    std::string source, dest;        // the fields of a window left open
+  };
+
+  enum TEnding { EndsItself, StaysOpen };
+
+  TRun Run(const std::string& arguments, TEnding ending = EndsItself, std::deque<int> answers = {}) {
+    TRun run;
+    std::string commandLine = Quoted(dir / "tunelark.exe") + " " + arguments;
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    const std::string folder = dir.path.string();
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &start, &process)) {
+      ADD_FAILURE() << "cannot start " << commandLine;
+      return run;
+    }
+    // A program that neither ends nor shows anything is a failure, found in
+    // a minute; nothing is answered by waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not end";
+        TerminateProcess(process.hProcess, 99);
+        break;
+      }
+      for (const TShownWindow& shown : ShownWindowsOf(process.dwProcessId)) {
+        if (shown.ClassName == "#32770") {
+          const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
+          if (!run.boxes.empty() && run.boxes.back() == shown.Caption + ": " + text + " ")
+            continue;  // answered already, still closing
+          int answer = IDOK;
+          if (shown.Caption == "Warning" && !answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+          }
+          run.boxes.push_back(shown.Caption + ": " + text);
+          PostMessageA(shown.Window, WM_COMMAND, answer, 0);
+          Sleep(50);
+          break;
+        }
+        if (shown.ClassName == "TForm1") {
+          // Only a window without a box is left for the user.
+          bool box = false;
+          for (const TShownWindow& other : ShownWindowsOf(process.dwProcessId))
+            box = box || other.ClassName == "#32770";
+          if (box || run.windowLeftOpen || ending != StaysOpen)
+            continue;
+          run.windowLeftOpen = true;
+          run.source = TextOf(GetDlgItem(shown.Window, static_cast<int>(TMainId::SourceEdit)));
+          run.dest = TextOf(GetDlgItem(shown.Window, static_cast<int>(TMainId::DestEdit)));
+          PostMessageA(shown.Window, WM_CLOSE, 0, 0);
+        }
+      }
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    run.status = static_cast<int>(status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return run;
+  }
+
+  TTempDir dir;
+  std::string storedSettings;
+  fs::file_time_type storedTime;
+};
+
+// The page of each layout is the one the Linux program writes, byte for byte
+// but the date, from the settings beside the program.
+TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
+  struct {
+    const char* golden;
+    TFlag useList, useTable;
+  } const cases[] = {
+      {"pages/paragraphs.html", 0, 0},
+      {"pages/lists.html", 1, 0},
+      {"pages/table.html", 0, 1},
+      {"pages/both-layouts.html", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    ApplyDefaults();
+    Settings.UseList = c.useList;
+    Settings.UseTable = c.useTable;
+    StoreSettings("stored.m3u", "stored.html");
+    fs::remove(dir / "list.HTM");
+    const TRun run = Run("list.m3u auto");
+    EXPECT_EQ(run.status, ExitConverted);
+    EXPECT_THAT(run.boxes, ElementsAre(ConvertedThree));
+    EXPECT_FALSE(run.windowLeftOpen);
+    EXPECT_EQ(Masked(ReadBytes(dir / "list.HTM")), ReadBytes(TestData(c.golden)));
+    ExpectSettingsUntouched();
+  }
+}
+
+// Windows splits the command line at blanks outside quotes.
+TEST_F(CommandLineTest, AQuotedPathMayHoldBlanks) {
+  WriteBytes(dir / "my songs.m3u", ThreeSongs);
+  const TRun run = Run(Quoted(dir / "my songs.m3u") + " auto");
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_TRUE(fs::exists(dir / "my songs.HTM"));
+}
+
+TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
+  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
+  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
+  WriteBytes(dir / "exists.m3u", ThreeSongs);
+  WriteBytes(dir / "exists.HTM", "old page");
+  struct {
+    const char* name;
+    const char* playlist;
+    int status;
+    std::vector<std::string> boxes;
+  } const cases[] = {
+      {"invalid playlist", "header.m3u", ExitNothingConverted, {"Error: Invalid playlist."}},
+      {"page exists and is not replaced without consent", "exists.m3u", ExitNothingConverted,
+       {"Warning: The destination file already exists. Overwrite?"}},
+      {"malformed duration", "bad.m3u", ExitErrorRaised,
+       {"Tunelark: '6x' is not a valid integer value."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run = Run(std::string(c.playlist) + " auto", EndsItself, {IDCANCEL});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.boxes, c.boxes);
+    EXPECT_FALSE(run.windowLeftOpen);
+  }
+  EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
+  EXPECT_FALSE(fs::exists(dir / "bad.HTM") && ReadBytes(dir / "bad.HTM").find("Waterloo") != std::string::npos);
+  ExpectSettingsUntouched();
+
+  // With OK to the question the page is replaced.
+  const TRun run = Run("exists.m3u auto", EndsItself, {IDOK});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.boxes, ElementsAre("Warning: The destination file already exists. Overwrite?",
+                                     ConvertedThree));
+}
+
+TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
+  WriteBytes(dir / "two.m3u", TwoSongs);
+  StoreSettings(dir / "two.m3u", dir / "two.html");
+  TRun run = Run("runlast");
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Conversion successful! 2 files added."));
+  EXPECT_FALSE(run.windowLeftOpen);
+  EXPECT_TRUE(fs::exists(dir / "two.html"));
+  ExpectSettingsUntouched();
+
+  // One song keeps the window open for the user; closing it saves the settings.
+  WriteBytes(dir / "one.m3u", OneSong);
+  StoreSettings(dir / "one.m3u", dir / "one.html");
+  run = Run("runlast", StaysOpen);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Conversion successful! 1 files added."));
+  EXPECT_TRUE(run.windowLeftOpen);
+  EXPECT_EQ(run.source, dir / "one.m3u");
+  EXPECT_TRUE(fs::exists(dir / "one.html"));
+  EXPECT_NE(fs::last_write_time(dir / "tunelark.dat"), storedTime);
+}
+
+TEST_F(CommandLineTest, OtherFormsConvertNothingAndOpenTheWindow) {
+  struct {
+    const char* name;
+    const char* arguments;
+    const char* source;
+  } const cases[] = {
+      {"a path alone", "list.m3u", "list.m3u"},
+      {"auto in capitals", "list.m3u AUTO", "list.m3u"},
+      {"auto alone", "auto", "stored.m3u"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Closing the window of the case before saved its paths.
+    StoreSettings("stored.m3u", "stored.html");
+    const TRun run = Run(c.arguments, StaysOpen);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.boxes, IsEmpty());
+    EXPECT_TRUE(run.windowLeftOpen);
+    EXPECT_EQ(run.source, c.source);
+    EXPECT_FALSE(fs::exists(dir / "list.HTM"));
+  }
+}
+
+TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
+  WriteBytes(dir / "tunelark.dat", "short");
+  const TRun run = Run("list.m3u auto");
+  EXPECT_EQ(run.status, ExitErrorRaised);
+  // Once as the window loads them, once as the conversion's end loads them again.
+  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Read beyond end of file.", ConvertedThree,
+                                     "Tunelark: Read beyond end of file."));
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WinTest.h"
+#include "ui/common/Boxes.h"
+#include "ui/win32/Services.h"
+
+namespace {
+
+// The system's message box keeps its text in a static of this id and its
+// symbol in one of this id.
+constexpr int BoxTextId = 0xFFFF;
+constexpr int BoxIconId = 0x0440;
+
+// What a box showed, read when it became active, before the hook answered it.
+struct TSeenBox {
+  std::string Caption, Text;
+  HICON Icon;
+  bool HasOk, HasCancel;
+  HWND Owner;
+};
+
+std::vector<TSeenBox> Seen;
+int Answer = IDOK;
+
+// Reads each box as it is activated and answers it by posting its button.
+LRESULT CALLBACK ReadAndAnswer(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    char className[32] = "";
+    GetClassNameA(box, className, sizeof className);
+    if (std::string(className) == "#32770") {
+      HWND icon = GetDlgItem(box, BoxIconId);
+      Seen.push_back({TextOf(box), TextOf(GetDlgItem(box, BoxTextId)),
+                      icon && (GetWindowLongA(icon, GWL_STYLE) & WS_VISIBLE)
+                          ? reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0))
+                          : nullptr,
+                      GetDlgItem(box, IDOK) != nullptr, GetDlgItem(box, IDCANCEL) != nullptr,
+                      GetWindow(box, GW_OWNER)});
+      PostMessageA(box, WM_COMMAND, Answer, 0);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HICON SystemIcon(LPCSTR name) { return LoadIconA(nullptr, name); }
+
+// One pass through the system's own boxes: captions, symbols, buttons, the
+// owner, and the answers they give.
+TEST(WinServices, ShowTheSystemsMessageBoxesOwnedByTheMainWindow) {
+  HWND owner = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HHOOK hook = SetWindowsHookExA(WH_CBT, &ReadAndAnswer, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TWinServices services;
+  services.SetOwner(owner);
+  Seen.clear();
+
+  services.ShowErrorDialog("No source file specified.");
+  Answer = IDOK;
+  EXPECT_TRUE(services.AskWarning("The destination file already exists. Overwrite?"));
+  Answer = IDCANCEL;
+  EXPECT_FALSE(services.AskWarning("Again?"));
+  Answer = IDOK;
+  services.ShowMessage(ConversionSuccessMsg(3));
+  services.ShowErrorBox(ErrorBoxText("File not found"));
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(owner);
+
+  ASSERT_EQ(Seen.size(), 5u);
+  struct {
+    const char* caption;
+    const char* text;
+    HICON icon;
+    bool cancel;
+  } const expected[] = {
+      {"Error", "No source file specified.", SystemIcon(IDI_HAND), false},
+      {"Warning", "The destination file already exists. Overwrite?", SystemIcon(IDI_EXCLAMATION), true},
+      {"Warning", "Again?", SystemIcon(IDI_EXCLAMATION), true},
+      {"Tunelark", "Conversion successful! 3 files added.", nullptr, false},
+      {"Tunelark", "File not found.", SystemIcon(IDI_HAND), false},
+  };
+  for (std::size_t i = 0; i < Seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(Seen[i].Caption, expected[i].caption);
+    EXPECT_EQ(Seen[i].Text, expected[i].text);
+    EXPECT_EQ(Seen[i].Icon, expected[i].icon);
+    EXPECT_TRUE(Seen[i].HasOk);
+    EXPECT_EQ(Seen[i].HasCancel, expected[i].cancel);
+    EXPECT_EQ(Seen[i].Owner, owner);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "ui/win32/M3uopts.h"
+
+#include <stdexcept>
+
+#include "ui/common/Boxes.h"
+#include "ui/common/Layout.h"
+#include "ui/win32/Window.h"
+
+namespace {
+
+constexpr char WindowClass[] = "TOptionsDlg";
+constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
+
+}  // namespace
+
+TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
+  RegisterWindowClass(WindowClass, &TOptionsDlg::WindowProc);
+  Font = CreateWindowFont(OptionsWindow);
+  const RECT frame = CenteredFrame(OptionsWindow, DialogStyle, DialogExStyle);
+  const std::string caption(OptionsWindow.Caption);
+  const HWND dialog = CreateWindowExA(DialogExStyle, WindowClass, caption.c_str(), DialogStyle,
+                                      frame.left, frame.top, frame.right - frame.left,
+                                      frame.bottom - frame.top, owner, nullptr,
+                                      GetModuleHandleA(nullptr), this);
+  if (!dialog) {
+    DeleteObject(Font);
+    throw std::runtime_error(std::string(NoScreenMsg));
+  }
+  CreateControls(Dialog, OptionsControls, Font, [](TOptionsId) -> DWORD { return 0; });
+  for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
+                        TOptionsId::TypeBox})
+    for (std::string_view tag : ListItems(id))
+      SendMessageA(Control(id), CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(std::string(tag).c_str()));
+  LastFocus = Control(TOptionsId::OKBtn);
+}
+
+TOptionsDlg::~TOptionsDlg() {
+  // Closing the main window has destroyed it already, as a window it owned.
+  if (Dialog) {
+    SetWindowLongPtrA(Dialog, GWLP_USERDATA, 0);
+    DestroyWindow(Dialog);
+  }
+  DeleteObject(Font);
+}
+
+HWND TOptionsDlg::Control(TOptionsId id) const {
+  return GetDlgItem(Dialog, static_cast<int>(id));
+}
+
+bool TOptionsDlg::Execute() {
+  return Steps.Execute();
+}
+
+LRESULT CALLBACK TOptionsDlg::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TOptionsDlg* dialog = WindowObject<TOptionsDlg>(window, message, lParam);
+  if (dialog && !dialog->Dialog)
+    dialog->Dialog = window;
+  if (dialog && message != WM_NCCREATE) {
+    try {
+      return dialog->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case DM_GETDEFID: {
+      // Enter presses OK, or the focused push button, as with the dialogs
+      // of the system.
+      const HWND focus = GetFocus();
+      const int id = focus == Control(TOptionsId::CancelBtn) ? IDCANCEL : IDOK;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
+    case WM_NEXTDLGCTL:
+      if (LOWORD(lParam))
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      else
+        MoveFocus(Dialog, wParam != 0);
+      return 0;
+    case WM_CLOSE:
+      // The close box means Cancel; the dialog stays for the next opening.
+      Result = IDCANCEL;
+      return 0;
+    case WM_NCDESTROY: {
+      const HWND dialog = Dialog;
+      Dialog = nullptr;
+      return DefWindowProcA(dialog, message, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(Dialog, message, wParam, lParam);
+}
+
+void TOptionsDlg::OnCommand(int id, int code) {
+  if (id == IDOK || id == IDCANCEL) {
+    if (code == BN_CLICKED)
+      Result = id;
+    return;
+  }
+  if (code != BN_CLICKED)
+    return;
+  for (const auto& spec : OptionsControls)
+    if (static_cast<int>(spec.Id) == id && spec.Kind == TControlKind::CheckBox)
+      Steps.CheckBoxClick(spec.Id);
+}
+
+bool TOptionsDlg::Checked(TOptionsId box) const {
+  return IsDlgButtonChecked(Dialog, static_cast<int>(box)) == BST_CHECKED;
+}
+
+void TOptionsDlg::PutChecked(TOptionsId box, bool checked) {
+  CheckDlgButton(Dialog, static_cast<int>(box), checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int TOptionsDlg::Index(TOptionsId list) const {
+  const auto index = SendMessageA(Control(list), CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void TOptionsDlg::PutIndex(TOptionsId list, int index) {
+  SendMessageA(Control(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::string TOptionsDlg::Text(TOptionsId edit) const {
+  return WindowText(Control(edit));
+}
+
+void TOptionsDlg::PutText(TOptionsId edit, const std::string& text) {
+  SetWindowTextA(Control(edit), text.c_str());
+}
+
+void TOptionsDlg::PutEnabled(TOptionsId control, bool enabled) {
+  EnableWindow(Control(control), enabled);
+}
+
+// A panel is the controls it holds.
+void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
+  for (const auto& spec : OptionsControls)
+    if (spec.Id == control || spec.Parent == control)
+      if (HWND window = Control(spec.Id))
+        ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool TOptionsDlg::ShowModal() {
+  Result = 0;
+  EnableWindow(Owner, FALSE);
+  ShowWindow(Dialog, SW_SHOW);
+  // The control that last had the focus, if the user can still reach it.
+  if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
+    LastFocus = Control(TOptionsId::OKBtn);
+  SetFocus(LastFocus);
+  MSG message;
+  while (Result == 0) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) {
+      // The program is ending: the loop that waits for that gets it too.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (got == -1)
+      break;
+    if (!IsDialogMessageA(Dialog, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  const HWND focus = GetFocus();
+  if (IsChild(Dialog, focus))
+    LastFocus = focus;
+  // The owner first, so that it, and not some other program, becomes active.
+  EnableWindow(Owner, TRUE);
+  ShowWindow(Dialog, SW_HIDE);
+  return Result == IDOK;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/common/OptionsSteps.h"
+
+// The options dialog on the standard Windows controls: every option of
+// Settings but the two stored paths. Created once, hidden, and reused; each
+// opening fills it from Settings anew. What it does is TOptionsSteps's; this
+// class holds the controls and runs the modal loop.
+class TOptionsDlg : private TOptionsView {
+public:
+  // Makes the dialog, hidden, owned by the main window.
+  explicit TOptionsDlg(HWND owner);
+  ~TOptionsDlg() override;
+  TOptionsDlg(const TOptionsDlg&) = delete;
+  TOptionsDlg& operator=(const TOptionsDlg&) = delete;
+
+  // Fills the dialog from Settings, shows it modally and, when it is closed
+  // with OK, stores the controls into Settings. True for OK.
+  bool Execute();
+
+  HWND Handle() const { return Dialog; }
+  HWND Control(TOptionsId id) const;
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int code);
+
+  bool Checked(TOptionsId box) const override;
+  void PutChecked(TOptionsId box, bool checked) override;
+  int Index(TOptionsId list) const override;
+  void PutIndex(TOptionsId list, int index) override;
+  std::string Text(TOptionsId edit) const override;
+  void PutText(TOptionsId edit, const std::string& text) override;
+  void PutEnabled(TOptionsId control, bool enabled) override;
+  void PutVisible(TOptionsId control, bool visible) override;
+  bool ShowModal() override;
+
+  TOptionsSteps Steps{*this};
+  HWND Owner;
+  HWND Dialog = nullptr;
+  HFONT Font = nullptr;
+  // How the dialog was closed: IDOK or IDCANCEL, 0 while it is open.
+  int Result = 0;
+  // The control that had the focus when the dialog was last closed: the next
+  // opening starts there. OK at first.
+  HWND LastFocus = nullptr;
+};

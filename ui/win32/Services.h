@@ -1,0 +1,37 @@
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <optional>
+#include <string>
+
+#include "ui/common/Boxes.h"
+
+// The boxes and file dialogs the Win32 windows show. Everything that waits
+// for the user goes through here, so that a test can answer in its place.
+class TServices : public TBoxes {
+public:
+  // The window that owns the boxes from now on.
+  virtual void SetOwner(HWND owner) = 0;
+  // Shows the common file dialog described by dialog, the open one or the
+  // save one; true when the user chose a file (its path is in dialog.lpstrFile).
+  virtual bool RunFileDialog(OPENFILENAMEA& dialog, bool save) = 0;
+};
+
+// The services on the system's message boxes and common dialogs, owned by
+// the main window.
+class TWinServices : public TServices {
+public:
+  void SetOwner(HWND owner) override { Owner = owner; }
+  void ShowErrorDialog(const std::string& message) override;
+  bool AskWarning(const std::string& question) override;
+  void ShowMessage(const std::string& message) override;
+  void ShowErrorBox(const std::string& text) override;
+  bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override;
+
+private:
+  int Box(const std::string& text, const char* caption, UINT style);
+
+  HWND Owner = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "ui/win32/Window.h"
+
+namespace {
+
+int TextWidth(HWND window, HFONT font, const std::string& text) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+}  // namespace
+
+TControlClass ClassOf(TControlKind kind) {
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  switch (kind) {
+    case TControlKind::GroupBox: return {"BUTTON", child | BS_GROUPBOX, 0};
+    case TControlKind::Panel: return {nullptr, 0, 0};
+    case TControlKind::Bevel: return {"STATIC", child | SS_ETCHEDFRAME, 0};
+    case TControlKind::Edit:
+      return {"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case TControlKind::Memo:
+      return {"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE};
+    case TControlKind::Button: return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case TControlKind::OkButton: return {"BUTTON", child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
+    case TControlKind::CancelButton: return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case TControlKind::CheckBox: return {"BUTTON", child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case TControlKind::ComboBox:
+      return {"COMBOBOX", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+    case TControlKind::Label: return {"STATIC", child | SS_LEFTNOWORDWRAP, 0};
+  }
+  return {nullptr, 0, 0};
+}
+
+HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
+                   std::string_view caption, HFONT font, DWORD extraStyle) {
+  const TControlClass type = ClassOf(kind);
+  const std::string text(caption);
+  int width = place.right - place.left;
+  int height = place.bottom - place.top;
+  // A label is as wide as its caption, which is how the sizes were measured;
+  // the face that stands in for the window's font may need a pixel more.
+  if (kind == TControlKind::Label)
+    width = std::max(width, TextWidth(window, font, text));
+  // A drop-down list's height is that of its open list; the closed box is
+  // given the layout's height below.
+  constexpr int OpenListHeight = 160;
+  if (kind == TControlKind::ComboBox)
+    height += OpenListHeight;
+  HWND control = CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(),
+                                 type.Style | extraStyle, place.left, place.top, width, height,
+                                 window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleA(nullptr), nullptr);
+  if (!control)
+    return nullptr;
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (kind == TControlKind::ComboBox) {
+    // The closed box is its selection field and the field's edge. The edge
+    // is learnt by setting the field to the height it reports (which need
+    // not be what it was given last).
+    const auto field = SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    RECT closed;
+    GetWindowRect(control, &closed);
+    const auto edge = (closed.bottom - closed.top) - field;
+    SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 (place.bottom - place.top) - edge);
+  }
+  return control;
+}
+
+RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle) {
+  RECT frame{0, 0, spec.ClientWidth, spec.ClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  RECT work;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+    work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = work.left + ((work.right - work.left) - width) / 2;
+  const int top = work.top + ((work.bottom - work.top) - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+HFONT CreateWindowFont(const TWindowSpec& spec) {
+  const std::string face(spec.FontName);
+  // A negative height asks for the character height in pixels, without the
+  // space above the letters: what "13 pixels high" means for a font.
+  return CreateFontA(-spec.FontPixels, 0, 0, 0, spec.FontBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, face.c_str());
+}
+
+std::string WindowText(HWND control) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void MoveFocus(HWND window, bool previous) {
+  HWND focus = GetFocus();
+  if (!IsChild(window, focus))
+    focus = nullptr;
+  if (HWND next = GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE))
+    SetFocus(next);
+}
+
+void RegisterWindowClass(const char* name, WNDPROC procedure) {
+  WNDCLASSEXA type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = GetModuleHandleA(nullptr);
+  type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  type.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  type.lpszClassName = name;
+  // A second registration (another window of the class) fails harmlessly.
+  RegisterClassExA(&type);
+}

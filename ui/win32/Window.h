@@ -1,0 +1,109 @@
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/common/Layout.h"
+
+// What the standard Windows controls make of the layout table: one child
+// window per control, all of them children of the window itself.
+
+// The window class and styles that show a control of kind.
+struct TControlClass {
+  const char* ClassName;
+  DWORD Style;
+  DWORD ExStyle;
+};
+TControlClass ClassOf(TControlKind kind);
+
+// A panel is no window: its controls stand for it, shown and hidden together.
+inline bool HasWindow(TControlKind kind) { return kind != TControlKind::Panel; }
+
+// A control's place in the client area of the window: its position inside
+// its holders added up.
+template <typename TId, std::size_t N>
+RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec) {
+  RECT place{spec.X, spec.Y, spec.X + spec.W, spec.Y + spec.H};
+  for (TId holder = spec.Parent; holder != TId::None;) {
+    const auto& outer = SpecOf(table, holder);
+    OffsetRect(&place, outer.X, outer.Y);
+    holder = outer.Parent;
+  }
+  return place;
+}
+
+// The controls in the order they are made, which is their order in front to
+// back and the order the dialog manager walks for the keyboard: those the
+// keyboard reaches, in keyboard order; then the labels; then the frames that
+// hold other controls, so that they lie behind them; last the bevel, which
+// paints all of its inside, behind everything.
+template <typename TId>
+int CreationRank(const TControlSpec<TId>& spec) {
+  if (spec.TabOrder > 0)
+    return spec.TabOrder;
+  switch (spec.Kind) {
+    case TControlKind::GroupBox:
+    case TControlKind::Panel: return 2000;
+    case TControlKind::Bevel: return 3000;
+    default: return 1000;
+  }
+}
+
+template <typename TId, std::size_t N>
+std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&table)[N]) {
+  std::vector<const TControlSpec<TId>*> order;
+  for (const auto& spec : table)
+    order.push_back(&spec);
+  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+    return CreationRank(*a) < CreationRank(*b);
+  });
+  return order;
+}
+
+// Makes one child window for the control of spec at place, with its id, its
+// caption and font. extraStyle is added to the kind's styles.
+HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
+                   std::string_view caption, HFONT font, DWORD extraStyle);
+
+// Makes every control of table in window (see CreationOrder). extraStyle(id)
+// gives a control's styles beyond those of its kind.
+template <typename TId, std::size_t N, typename TExtraStyle>
+void CreateControls(HWND window, const TControlSpec<TId> (&table)[N], HFONT font,
+                    TExtraStyle extraStyle) {
+  for (const auto* spec : CreationOrder(table))
+    if (HasWindow(spec->Kind))
+      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), PlaceOf(table, *spec),
+                    spec->Caption, font, extraStyle(spec->Id));
+}
+
+// The window's outer rectangle for its client size and styles, in the middle
+// of the screen's work area.
+RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle);
+
+// The font of a window spec, made for its controls; the caller deletes it
+// once they are gone.
+HFONT CreateWindowFont(const TWindowSpec& spec);
+
+// A child's text, as the system keeps it: 8-bit, in the system's code page.
+std::string WindowText(HWND control);
+
+// Moves the focus in window as Tab (previous: Shift+Tab) would: for a
+// multi-line edit, which hands Tab on to its parent as a dialog's would.
+void MoveFocus(HWND window, bool previous);
+
+// Registers a window class of this module whose windows run procedure.
+void RegisterWindowClass(const char* name, WNDPROC procedure);
+
+// Gets the object of a window made with it as the creation parameter.
+template <typename TWindow>
+TWindow* WindowObject(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    return object;
+  }
+  return reinterpret_cast<TWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
