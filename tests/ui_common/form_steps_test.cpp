@@ -7,6 +7,7 @@
 
 #include "FakeForm.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -239,8 +240,11 @@ TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
 TEST_F(FormStepsTest, CommandLineForms) {
   const std::string list = dir / "list.m3u";
   WriteBytes(dir / "one.m3u", Playlist({"x"}));
-  WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
+  // Names that are not UTF-8 are a matter of Linux, where a name is bytes;
+  // Wine with the C locale has no Unix name for such a file at all.
+  if (RunsHere(TSystem::Posix)) WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
   struct {
+    TSystem system;
     const char* name;
     std::vector<std::string> arguments;
     TFlag sameName;
@@ -248,18 +252,19 @@ TEST_F(FormStepsTest, CommandLineForms) {
     std::optional<int> ending;
     const char* page;  // written beside the playlist
   } const cases[] = {
-      {"path", {list}, 0, list, "", std::nullopt, nullptr},
-      {"path with the same-name rule", {list}, 1, list, dir / "list.HTM", std::nullopt, nullptr},
-      {"path and auto in capitals", {list, "AUTO"}, 0, list, "", std::nullopt, nullptr},
-      {"a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
-      {"auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
-      {"path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
-      {"a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
+      {TSystem::Any, "path", {list}, 0, list, "", std::nullopt, nullptr},
+      {TSystem::Any, "path with the same-name rule", {list}, 1, list, dir / "list.HTM", std::nullopt, nullptr},
+      {TSystem::Any, "path and auto in capitals", {list, "AUTO"}, 0, list, "", std::nullopt, nullptr},
+      {TSystem::Any, "a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
+      {TSystem::Any, "auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
+      {TSystem::Any, "path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
+      {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
        dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
-      {"runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
+      {TSystem::Any, "runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
        "one.html"},
   };
   for (const auto& c : cases) {
+    if (!RunsHere(c.system)) continue;
     SCOPED_TRACE(c.name);
     SaveSettings(dir / "one.m3u", dir / "one.html", dir / "run.dat");
     TFakeForm window(boxes, c.arguments[0] == "runlast" ? dir / "run.dat" : dir / "none.dat");
