@@ -1,8 +1,9 @@
 // Times WritePage against what the machine can do on the same files.
 //
 // For each layout the conversion is timed together with its ceiling: a plain
-// read() of the playlist with a memchr scan for its line feeds, plus a plain
-// write() of the same page bytes to a new file. Both are reported as MB/s of
+// unbuffered read of the playlist with a memchr scan for its line feeds, plus
+// a plain unbuffered write of the same page bytes to a new file, in blocks of
+// the text files' size. Both are reported as MB/s of
 // playlist read, with the conversion's share of the ceiling. The playlist is
 // written before any timing; rounds interleave the three layouts and their
 // ceilings, each page goes to a new file, and the medians are printed.
@@ -15,6 +16,7 @@
 // system's temporary folder.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +25,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "PeakMemory.h"
 #include "conversion/PageWriter.h"
@@ -79,15 +78,25 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   std::exit(1);
 }
 
+// A file read or written without a buffer of the library's own: every call
+// goes to the system with the caller's block, as the text files do.
+std::FILE* OpenPlain(const std::string& path, const char* mode) {
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (file && std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 // The read half of the ceiling: every byte read and every line found.
 double TimeReadScan(const std::string& path, long& lines) {
   static std::vector<char> buffer(BlockSize);
   auto start = std::chrono::steady_clock::now();
-  int file = ::open(path.c_str(), O_RDONLY);
-  if (file < 0) Fail("cannot open", path);
+  std::FILE* file = OpenPlain(path, "rb");
+  if (!file) Fail("cannot open", path);
   lines = 0;
-  for (ssize_t got; (got = ::read(file, buffer.data(), buffer.size())) != 0;) {
-    if (got < 0) Fail("cannot read", path);
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) != 0;) {
     const char* at = buffer.data();
     const char* end = at + got;
     while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
@@ -95,28 +104,29 @@ double TimeReadScan(const std::string& path, long& lines) {
       at = static_cast<const char*>(found) + 1;
     }
   }
-  ::close(file);
+  if (std::ferror(file)) Fail("cannot read", path);
+  std::fclose(file);
   return Seconds(start);
 }
 
 // The write half of the ceiling: the page's bytes to a new file, in blocks.
 double TimeWrite(const std::string& path, const std::string& bytes) {
-  ::unlink(path.c_str());
+  std::remove(path.c_str());
   auto start = std::chrono::steady_clock::now();
-  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (file < 0) Fail("cannot create", path);
+  std::FILE* file = OpenPlain(path, "wb");
+  if (!file) Fail("cannot create", path);
   for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t put = ::write(file, bytes.data() + done, std::min(BlockSize, bytes.size() - done));
-    if (put <= 0) Fail("cannot write", path);
-    done += static_cast<std::size_t>(put);
+    std::size_t put = std::fwrite(bytes.data() + done, 1, std::min(BlockSize, bytes.size() - done), file);
+    if (put == 0) Fail("cannot write", path);
+    done += put;
   }
-  if (::close(file) != 0) Fail("cannot close", path);
+  if (std::fclose(file) != 0) Fail("cannot close", path);
   return Seconds(start);
 }
 
 double TimeConversion(const std::string& playlist, const std::string& page, int layout, std::int32_t& count) {
   SetLayout(layout);
-  ::unlink(page.c_str());
+  std::remove(page.c_str());
   auto start = std::chrono::steady_clock::now();
   count = WritePage(playlist, page);
   return Seconds(start);
@@ -128,24 +138,9 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The peak resident memory, in KiB, of this process (VmHWM: the high-water
-// mark of its own address space, which a new program starts afresh).
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // The peak memory of a child process that converts once, in KiB.
 long ConversionPeakKiB(const std::string& playlist, const std::string& page, int layout) {
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string command = "'" + self + "' --convert " + std::to_string(layout) + " '" + playlist + "' '" + page + "'";
-  long peak = -1;
-  if (FILE* child = popen(command.c_str(), "r")) {
-    if (std::fscanf(child, "%ld", &peak) != 1) peak = -1;
-    if (pclose(child) != 0) peak = -1;
-  }
+  const long peak = RunThisProgram({"--convert", std::to_string(layout), playlist, page});
   if (peak < 0) {
     std::fprintf(stderr, "the conversion in the child process failed\n");
     std::exit(1);
@@ -164,7 +159,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--convert") == 0) {
     SetLayout(std::atoi(argv[2]));
     WritePage(argv[3], argv[4]);
-    std::printf("%ld\n", PeakKiB());
+    std::printf("%ld\n", PeakMemoryKiB());
     return 0;
   }
 

@@ -27,10 +27,6 @@ inline std::string ProgramFileName(const std::string& stem) { return stem + TUNE
 void SetEnv(const std::string& name, const std::string& value);
 void UnsetEnv(const std::string& name);
 
-// A file that never has room for what is written to it (/dev/full); empty
-// where the system has none.
-std::string FullDevicePath();
-
 // Makes the file read-only and says whether that keeps this process from
 // opening it for writing (root passes over it on Linux and under Wine, which
 // leaves the check to the Unix permissions).

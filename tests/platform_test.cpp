@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "platform/DateTime.h"
+#include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -447,6 +448,39 @@ TEST(FirstLine, AgreesWithTheReadersFirstLine) {
   }
 }
 
+// What the settings file's place is chosen and made by: sizes (a device or
+// pipe has none to count on), folders that take files, and folders made on
+// the way to a new file.
+TEST(FileSystem, SizesWritableFoldersAndFoldersOnTheWay) {
+  TTempDir dir;
+  const std::string sep(1, SystemSeparator);
+  WriteBytes(dir / "list.m3u", "12345");
+  EXPECT_EQ(FileSize(dir / "list.m3u"), 5u);
+  EXPECT_EQ(FileSize(dir / "missing.m3u"), std::nullopt);
+  const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".htm");
+  for (const std::string& path : nonFiles.paths) {
+    // A pipe that cannot be asked about without taking it is no size either.
+    const auto size = FileSize(path);
+    EXPECT_TRUE(!size || *size == UINT64_MAX) << path;
+  }
+  const std::set<std::string> namesBefore = NamesIn(dir.path);
+
+  EXPECT_TRUE(FolderIsWritable(dir.path.string()));
+  EXPECT_TRUE(FolderIsWritable(dir.path.string() + sep));
+  EXPECT_FALSE(FolderIsWritable(dir / "missing"));
+  EXPECT_FALSE(FolderIsWritable(""));
+
+  const std::string deep = dir / "a" + sep + "b" + sep + "tunelark.dat";
+  MakeFoldersFor(deep);
+  MakeFoldersFor(deep);  // folders that are there already are passed by
+  EXPECT_TRUE(fs::is_directory(dir / "a" + sep + "b"));
+  EXPECT_FALSE(fs::exists(deep));
+  EXPECT_THAT([&] { MakeFoldersFor(dir / "list.m3u" + sep + "x" + sep + "tunelark.dat"); },
+              ThrowsMessage<TError>(StrEq("Invalid filename")));
+  std::set<std::string> names = namesBefore;
+  names.insert("a");
+  EXPECT_EQ(NamesIn(dir.path), names) << "no file is left where a folder's use was tried";
+}
 
 TEST(Files, ExecutableFolderHoldsTheRunningProgram) {
   std::string folder = ExecutableFolder();

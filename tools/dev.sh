@@ -24,12 +24,21 @@ if [ "$mode" = test-windows ]; then
     cmake --build "${arch#*:}" -j"$(nproc)"
   done
   # A fresh Wine folder for this run, made once before the tests start
-  # (about 15 s), and removed with its server afterwards.
+  # (about 15 s), and removed with its server afterwards. One server and one
+  # set of Wine's own services serve the whole run, started here with no
+  # output to hold: services started by a test would inherit its output and
+  # keep CTest waiting for its end for minutes, and a server that ended
+  # between two tests would start them anew for the next one. The server
+  # takes its limit of open files from the shell that starts it (see
+  # tools/wine-run.sh).
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
   export WINEPREFIX
   trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    tools/wine-run.sh cmd /c exit 0
+    tools/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    (ulimit -n 2048 2>/dev/null || true; exec /usr/lib/wine/wineserver --persistent) </dev/null >/dev/null 2>&1
+    tools/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1
     ctest --test-dir build-windows --output-on-failure -j"$(nproc)"'
   exit 0
 fi

@@ -9,6 +9,12 @@
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine names the Unix files in the character set of the Unix locale: in the
+# C locale a file name with an 8-bit character cannot be made at all. C.UTF-8
+# gives every name room; the programs' own locale stays US English.
+case ${LC_ALL:-} in
+  C | POSIX) export LC_ALL=C.UTF-8 ;;
+esac
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="${TMPDIR:-/tmp}/tunelark-wine-$(id -u)"
 fi

@@ -27,8 +27,6 @@ void SetEnv(const std::string& name, const std::string& value) { setenv(name.c_s
 
 void UnsetEnv(const std::string& name) { unsetenv(name.c_str()); }
 
-std::string FullDevicePath() { return "/dev/full"; }
-
 bool MakeReadOnly(const std::string& path) {
   chmod(path.c_str(), 0444);
   int fd = open(path.c_str(), O_WRONLY);

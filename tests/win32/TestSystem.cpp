@@ -28,8 +28,6 @@ void SetEnv(const std::string& name, const std::string& value) { _putenv_s(name.
 // An empty value removes the variable.
 void UnsetEnv(const std::string& name) { _putenv_s(name.c_str(), ""); }
 
-std::string FullDevicePath() { return UnderWine() ? "Z:\\dev\\full" : ""; }
-
 bool MakeReadOnly(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
   HANDLE file = Open(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
