@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,15 +8,13 @@
 #include <QDialog>
 #include <QFileDialog>
 
+#include "ui_common/ScriptedBoxes.h"
 #include "ui/qt/Services.h"
 
 // Answers the windows' dialogs from a script and writes down, in order, every
 // box they showed: "error: ...", "warning: ...", "message: ...", "error box: ...".
-class TFakeServices : public TServices {
+class TFakeServices : public TScriptedBoxes<TServices> {
 public:
-  std::vector<std::string> Shown;
-  // Answers to the warning question, first to last; Cancel when none is left.
-  std::deque<bool> WarningAnswers;
   // Runs while a dialog is shown; it may press its buttons. A dialog the
   // script leaves open is taken as closed with its close box.
   std::function<void(QDialog&)> DialogScript;
@@ -27,20 +24,6 @@ public:
   std::optional<QString> FileChoice;
   std::function<void(QFileDialog&)> FileDialogScript;
   std::vector<QString> FileDialogFolders;
-  // Called as each box is shown, to look at the program's state then.
-  std::function<void()> OnShow;
-
-  void ShowErrorDialog(const std::string& message) override { Record("error: " + message); }
-  bool AskWarning(const std::string& question) override {
-    Record("warning: " + question);
-    if (WarningAnswers.empty())
-      return false;
-    const bool answer = WarningAnswers.front();
-    WarningAnswers.pop_front();
-    return answer;
-  }
-  void ShowMessage(const std::string& message) override { Record("message: " + message); }
-  void ShowErrorBox(const std::string& text) override { Record("error box: " + text); }
 
   bool ExecDialog(QDialog& dialog) override {
     dialog.setResult(QDialog::Rejected);
@@ -64,12 +47,5 @@ public:
     if (!accepted || dialog.selectedFiles().isEmpty())
       return std::nullopt;
     return dialog.selectedFiles().constFirst();
-  }
-
-private:
-  void Record(std::string text) {
-    if (OnShow)
-      OnShow();
-    Shown.push_back(std::move(text));
   }
 };

@@ -1,34 +1,15 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ui_common/ScriptedBoxes.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/FormSteps.h"
 
-// Answers the boxes from a script and writes down, in order, every box shown:
-// "error: ...", "warning: ...", "message: ...", "error box: ...".
-class TFakeBoxes : public TBoxes {
-public:
-  std::vector<std::string> Shown;
-  // Answers to the warning question, first to last; Cancel when none is left.
-  std::deque<bool> WarningAnswers;
-
-  void ShowErrorDialog(const std::string& message) override { Shown.push_back("error: " + message); }
-  bool AskWarning(const std::string& question) override {
-    Shown.push_back("warning: " + question);
-    if (WarningAnswers.empty())
-      return false;
-    const bool answer = WarningAnswers.front();
-    WarningAnswers.pop_front();
-    return answer;
-  }
-  void ShowMessage(const std::string& message) override { Shown.push_back("message: " + message); }
-  void ShowErrorBox(const std::string& text) override { Shown.push_back("error box: " + text); }
-};
+using TFakeBoxes = TScriptedBoxes<TBoxes>;
 
 // A main window without a toolkit: fields are strings, the output area a list
 // of lines; the dialogs answer from the script below.

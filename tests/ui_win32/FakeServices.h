@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui_common/ScriptedBoxes.h"
 #include "ui/win32/Services.h"
 
 // What a file dialog was asked to show.
@@ -25,31 +25,14 @@ struct TFileDialogCall {
 // Answers the windows' boxes and file dialogs from a script and writes down,
 // in order, every box they showed: "error: ...", "warning: ...",
 // "message: ...", "error box: ...".
-class TFakeServices : public TServices {
+class TFakeServices : public TScriptedBoxes<TServices> {
 public:
-  std::vector<std::string> Shown;
-  // Answers to the warning question, first to last; Cancel when none is left.
-  std::deque<bool> WarningAnswers;
   // The file a file dialog chooses, nothing for Cancel; and what it was asked.
   std::optional<std::string> FileChoice;
   std::vector<TFileDialogCall> FileDialogs;
-  // Called as each box is shown, to look at the program's state then.
-  std::function<void()> OnShow;
   HWND Owner = nullptr;
 
   void SetOwner(HWND owner) override { Owner = owner; }
-  void ShowErrorDialog(const std::string& message) override { Record("error: " + message); }
-  bool AskWarning(const std::string& question) override {
-    Record("warning: " + question);
-    if (WarningAnswers.empty())
-      return false;
-    const bool answer = WarningAnswers.front();
-    WarningAnswers.pop_front();
-    return answer;
-  }
-  void ShowMessage(const std::string& message) override { Record("message: " + message); }
-  void ShowErrorBox(const std::string& text) override { Record("error box: " + text); }
-
   bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override {
     std::string filter;
     for (const char* part = dialog.lpstrFilter; part && *part; part += std::strlen(part) + 1)
@@ -62,12 +45,5 @@ public:
     FileChoice->copy(dialog.lpstrFile, dialog.nMaxFile - 1);
     dialog.lpstrFile[std::min<std::size_t>(FileChoice->size(), dialog.nMaxFile - 1)] = '\0';
     return true;
-  }
-
-private:
-  void Record(std::string text) {
-    if (OnShow)
-      OnShow();
-    Shown.push_back(std::move(text));
   }
 };
