@@ -136,8 +136,6 @@ struct TMarkup {
   std::string_view AfterTitle[2];  // up to the length, the type or the song's end
   std::string_view AfterLength[2];
   std::string_view AfterType[2];
-  bool Length = false;
-  bool Type = false;
   bool Filter = false;        // some file type is excluded
   std::size_t Room = 0;       // the most any song's markup takes
   std::vector<char> Storage;  // the pieces, each followed by a block
@@ -209,8 +207,6 @@ void PrepareMarkup() {
     }
     Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
   }
-  Markup.Length = Settings.IncludeLength;
-  Markup.Type = Settings.IncludeType;
   Markup.Filter = Settings.ExcludeAVI || Settings.ExcludeWMA || Settings.ExcludeWMV || Settings.ExcludeMP3 ||
                   Settings.ExcludeMPG || Settings.ExcludeWAV || Settings.ExcludeAllElse;
 }
@@ -227,9 +223,9 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   }
   sink.Escaped(entry.Title);
   sink.Markup(m.AfterTitle[parity]);
-  if (m.Length) sink.Plain(entry.Length);
+  if (Settings.IncludeLength) sink.Plain(entry.Length);
   sink.Markup(m.AfterLength[parity]);
-  if (m.Type) sink.Escaped(entry.FileType);
+  if (Settings.IncludeType) sink.Escaped(entry.FileType);
   sink.Markup(m.AfterType[parity]);
 }
 

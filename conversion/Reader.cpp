@@ -35,13 +35,6 @@ int HexDigit(char c) {
   throw TError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-// copy(text, start, count) with positions from 1: at most count characters
-// from position start on, none when count is not positive.
-std::string_view CopyText(std::string_view text, std::size_t start, long long count) {
-  if (count <= 0 || start > text.size()) return {};
-  return text.substr(start - 1, static_cast<std::size_t>(count));
-}
-
 bool StartsWithInfoMark(std::string_view line) {
   static_assert(InfoMark.size() == sizeof(std::uint64_t));
   if (line.size() < InfoMark.size()) return false;
@@ -141,7 +134,9 @@ TPathMarks FindPathMarks(std::string_view line) {
   return marks;
 }
 
-// Where the extension of path begins (its dot), or path.size() when it has none.
+// Where the extension of path begins (its dot), or path.size() when it has
+// none: the rule of ExtractFileExt, taken sixteen bytes at a time, as every
+// path line needs it (ExtractFileExt there costs a tenth of the speed).
 std::size_t ExtensionStart(std::string_view path) {
   std::size_t i = path.size();
 #ifdef TUNELARK_SSE2
@@ -225,13 +220,13 @@ void ReadInfoLine(std::string_view line, TEntryView& entry) {
   long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
   if (d == 0) {
     entry.Artist = NoArtist;
-    entry.Title = CopyText(line, comma + 1, length - c);
+    entry.Title = Copy(line, c + 1, length - c);
   } else {
-    std::string_view artist = CopyText(line, comma + 1, d - c - 1);
+    std::string_view artist = Copy(line, c + 1, d - c - 1);
     entry.Artist = artist.empty() ? NoArtist : artist;
-    entry.Title = CopyText(line, separator + 3, length - d);
+    entry.Title = Copy(line, d + 3, length - d);
   }
-  std::int32_t seconds = ReadDuration(CopyText(line, 9, c - 9));
+  std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
   entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
 
   // The info line stays readable while its path line is read.
@@ -249,11 +244,11 @@ void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& en
   long long d = static_cast<long long>(SeparatorPos(name));
   if (d == 0) {
     entry.Artist = NoArtist;
-    entry.Title = CopyText(name, 1, e - 1);
+    entry.Title = Copy(name, 1, e - 1);
   } else {
-    std::string_view artist = CopyText(name, 1, d - 1);
+    std::string_view artist = Copy(name, 1, d - 1);
     entry.Artist = artist.empty() ? NoArtist : artist;
-    entry.Title = CopyText(name, static_cast<std::size_t>(d + 3), e - d - 3);
+    entry.Title = Copy(name, d + 3, e - d - 3);
   }
 }
 

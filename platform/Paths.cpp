@@ -29,12 +29,6 @@ std::size_t Pos(std::string_view what, std::string_view text) {
   return found == std::string_view::npos ? 0 : found + 1;
 }
 
-std::string_view Copy(std::string_view text, long long start, long long count) {
-  if (start < 1) start = 1;
-  if (count <= 0 || start > static_cast<long long>(text.size())) return {};
-  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
-}
-
 std::string_view ExtractFileExt(std::string_view path) {
   // The first dot or separator from the end decides.
   for (std::size_t i = path.size(); i > 0; --i) {

@@ -13,7 +13,12 @@ std::string AsciiLower(std::string_view text);
 std::size_t Pos(std::string_view what, std::string_view text);
 
 // The characters of text from position start on, at most count of them.
-std::string_view Copy(std::string_view text, long long start, long long count);
+// Inline: the playlist reader takes each entry's texts apart with it.
+inline std::string_view Copy(std::string_view text, long long start, long long count) {
+  if (start < 1) start = 1;
+  if (count <= 0 || start > static_cast<long long>(text.size())) return {};
+  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
 
 // Path separators: "\" and ":" always; "/" as well where it is the system's.
 inline bool IsPathSeparator(char c) {

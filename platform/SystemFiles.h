@@ -13,8 +13,7 @@
 enum class TOpenMode {
   Read,         // an existing file, for reading
   CreateWrite,  // created, or emptied when it exists, for writing
-  ReadWrite,    // an existing file, for reading and writing (record files)
-  CreateRecord  // created or emptied, for reading and writing (record files)
+  ReadWrite     // an existing file, for reading and writing (record files)
 };
 
 // Opens path. Only regular files are opened: a folder, a device, a pipe or a

@@ -25,7 +25,6 @@ int OpenFlags(TOpenMode mode) {
     case TOpenMode::Read: return O_RDONLY;
     case TOpenMode::CreateWrite: return O_WRONLY | O_CREAT | O_TRUNC;
     case TOpenMode::ReadWrite: return O_RDWR;
-    case TOpenMode::CreateRecord: return O_RDWR | O_CREAT | O_TRUNC;
   }
   return O_RDONLY;
 }

@@ -122,7 +122,6 @@ int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
     case TOpenMode::Read: break;
     case TOpenMode::CreateWrite: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
     case TOpenMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
-    case TOpenMode::CreateRecord: access = GENERIC_READ | GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
   }
   HANDLE file;
   if (int code = OpenDiskFile(path, access, disposition, file)) return code;
