@@ -18,6 +18,9 @@ public:
   // Runs while a dialog is shown; it may press its buttons. A dialog the
   // script leaves open is taken as closed with its close box.
   std::function<void(QDialog&)> DialogScript;
+  // How many dialogs the script has worked, so that a test can tell that its
+  // checks inside the script ran at all.
+  int DialogScriptRuns = 0;
   // The file a file dialog chooses, nothing for Cancel; and the folder it
   // was opened in. With a script, the dialog is shown and the script works
   // it instead; what it accepts is the choice.
@@ -28,8 +31,10 @@ public:
   bool ExecDialog(QDialog& dialog) override {
     dialog.setResult(QDialog::Rejected);
     dialog.show();
-    if (DialogScript)
+    if (DialogScript) {
       DialogScript(dialog);
+      ++DialogScriptRuns;
+    }
     const bool accepted = dialog.isHidden() && dialog.result() == QDialog::Accepted;
     dialog.hide();
     return accepted;

@@ -49,6 +49,7 @@ TEST_F(OptionsTest, OpensWithTheDefaults) {
     EXPECT_TRUE(Control<QLineEdit>(dlg, "StyleEdit").isEnabled());
   };
   EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(services.DialogScriptRuns, 1);
 }
 
 // Each row: what Settings holds before, what the user does, and how Settings
@@ -208,6 +209,7 @@ TEST_F(OptionsTest, EachOpeningShowsTheStoredStateAgain) {
     EXPECT_TRUE(Control<QWidget>(d, "PagePanel").isVisible());
   };
   dialog.Execute();
+  EXPECT_EQ(services.DialogScriptRuns, 2);
 }
 
 TEST_F(OptionsTest, StyleFieldFollowsItsBoxOnceToggled) {
@@ -223,6 +225,7 @@ TEST_F(OptionsTest, StyleFieldFollowsItsBoxOnceToggled) {
     EXPECT_FALSE(Control<QLineEdit>(d, "StyleEdit").isEnabled());
   };
   dialog.Execute();
+  EXPECT_EQ(services.DialogScriptRuns, 2);
 }
 
 }  // namespace
