@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
@@ -11,8 +14,9 @@
 template <typename TControl>
 TControl& Control(const QWidget& window, const char* name) {
   auto* control = window.findChild<TControl*>(name);
+  // GoogleTest reports the exception as the test's failure and ends it.
   if (!control)
-    ADD_FAILURE() << "no control " << name;
+    throw std::logic_error(std::string("no control ") + name);
   return *control;
 }
 
