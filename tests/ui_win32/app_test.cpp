@@ -236,7 +236,9 @@ TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
     EXPECT_FALSE(run.windowLeftOpen);
   }
   EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
-  EXPECT_FALSE(fs::exists(dir / "bad.HTM") && ReadBytes(dir / "bad.HTM").find("Waterloo") != std::string::npos);
+  // The failing run leaves its page as far as it was written: the head.
+  EXPECT_EQ(ReadBytes(dir / "bad.HTM"),
+            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n<body>");
   ExpectSettingsUntouched();
 
   // With OK to the question the page is replaced.
