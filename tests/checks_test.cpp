@@ -291,8 +291,11 @@ TEST_F(CheckTest, PageIsNeverWrittenOverItsOwnPlaylist) {
   if (hardLinks) {
     EXPECT_EQ(Read("hard.htm"), Playlist) << "the second name still leads to the playlist";
   }
-  if (!hardLinks) GTEST_SKIP() << "no hard links here: their rows were left out";
-  if (!symlinks) GTEST_SKIP() << "no symbolic links here (Wine makes none): their rows were left out";
+  // Rows that ran count as passed; only a test none of whose link rows could
+  // run is reported as skipped.
+  if (!hardLinks && !symlinks) GTEST_SKIP() << "no links of either kind here: no link row ran";
+  if (!hardLinks) RecordProperty("left out", "hard-link rows: no hard links here");
+  if (!symlinks) RecordProperty("left out", "symbolic-link rows: no symbolic links here (Wine makes none)");
 }
 
 TEST_F(CheckTest, PageIsWrittenThroughALinkToAnotherFile) {
