@@ -132,7 +132,8 @@ struct TCopyRun {
 TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
                         const std::string& filter);
 
-// Sets the locale whose date and time formats the tests expect: C on POSIX.
-// Windows takes its user's locale at start; the answer says whether it is US
+// Whether the test runs in the locale and time zone whose date and time
+// texts the tests expect, as tests/CMakeLists.txt sets them for every test
+// (LC_ALL=C, TZ=UTC): the C locale on POSIX; on Windows its user's locale US
 // English, which Wine makes of LC_ALL=C.
-bool UseTestLocale();
+bool HasTestLocale();

@@ -43,9 +43,7 @@ std::string Fill(std::string text) {
 class PageWriterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!UseTestLocale()) GTEST_SKIP() << "the user's locale is not US English";
-    SetEnv("TZ", "UTC");
-    tzset();
+    if (!HasTestLocale()) GTEST_SKIP() << "not run in the tests' locale and time zone (run through ctest)";
     Settings = TSettings{};
     ApplyDefaults();
     std::filesystem::copy_file(TestData("list.m3u"), dir / "list.m3u");

@@ -490,7 +490,7 @@ TEST(Files, ExecutableFolderHoldsTheRunningProgram) {
 }
 
 TEST(DateTime, ShortDateThenLongTimeOfTheLocale) {
-  if (!UseTestLocale()) GTEST_SKIP() << "the user's locale is not US English";
+  if (!HasTestLocale()) GTEST_SKIP() << "not run in the tests' locale and time zone (run through ctest)";
   // The C locale: %m/%d/%y and %H:%M:%S; US English on Windows: M/d/yyyy
   // and h:mm:ss tt.
   struct TCase {

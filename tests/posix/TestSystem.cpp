@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "SmallDisk.h"
@@ -81,9 +82,10 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
   return nullptr;
 }
 
-bool UseTestLocale() {
-  SetEnv("LC_ALL", "C");
-  return true;
+bool HasTestLocale() {
+  const char* locale = std::getenv("LC_ALL");
+  const char* zone = std::getenv("TZ");
+  return locale && std::string_view(locale) == "C" && zone && std::string_view(zone) == "UTC";
 }
 
 TSmallDisk::TSmallDisk(std::size_t bytes) {

@@ -76,7 +76,7 @@ std::shared_ptr<void> MakeUnreadable(const std::string& path) {
   return std::shared_ptr<void>(file, [](void* held) { CloseHandle(static_cast<HANDLE>(held)); });
 }
 
-bool UseTestLocale() { return GetUserDefaultLCID() == MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT); }
+bool HasTestLocale() { return GetUserDefaultLCID() == MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT); }
 
 TSmallDisk::TSmallDisk(std::size_t) {
   whyNot = "Windows has no small file system of its own for a test to make";
