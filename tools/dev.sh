@@ -44,6 +44,8 @@ if [ "$mode" = test-windows ]; then
 fi
 
 ensure_packages "${packages[@]}"
+# The whole suite includes the pages shown in headless Chromium.
+[ "$mode" = test ] && ensure_packages chromium
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
