@@ -26,6 +26,11 @@ grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 
 head -c 200 "$icon" | grep -q '<svg' || fail "the icon is not an SVG image"
 
+completion=$prefix/share/bash-completion/completions/tunelark
+[ -f "$completion" ] || fail "no bash completion"
+bash "$(dirname "$0")/../tests/completion_test.sh" "$completion" >/dev/null ||
+  fail "the installed bash completion does not complete the command line"
+
 appstreamcli validate --no-net --explain "$metainfo"
 appstreamcli validate-tree --no-net "$prefix"
 

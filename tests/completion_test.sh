@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The bash completion of the command line: what it offers for each word, in
+# a folder of playlists, other files and a subfolder.
+#   completion_test.sh COMPLETION_FILE
+set -euo pipefail
+completion=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir sub
+touch a.m3u B.M3U 'with blank.m3u' notes.txt list.m3u8 rock.m3u
+source "$completion"
+
+failures=0
+expect() {  # expect "WANTED" WORD... : the sorted offers for the last word
+  local wanted=$1 got
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  # As bash calls it: without errexit (compgen fails when nothing matches).
+  set +e
+  _tunelark
+  set -e
+  got=$( ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | sed 's/.*/[&]/' | tr -d '\n' || true)
+  if [ "$got" != "$wanted" ]; then
+    echo "FAIL: ${*@Q}: got $got, wanted $wanted"
+    failures=$((failures + 1))
+  fi
+}
+
+expect '[B.M3U][a.m3u][rock.m3u][runlast][sub][with blank.m3u]' tunelark ''
+expect '[rock.m3u][runlast]' tunelark r
+expect '[runlast]' tunelark ru
+expect '[B.M3U]' tunelark B
+expect '[auto]' tunelark a.m3u ''
+expect '[auto]' tunelark B.M3U a
+expect '' tunelark runlast ''
+expect '' tunelark a.m3u auto ''
+
+if ((failures)); then
+  echo "$failures failed"
+  exit 1
+fi
+echo "completion: all cases passed"
