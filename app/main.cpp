@@ -13,6 +13,7 @@
 int main(int argc, char* argv[]) {
   ChoosePlatform();
   QApplication app(argc, argv);
+  PlatformStarted();
   QApplication::setApplicationName(ToQt(ApplicationTitle));
   // The arguments as the system passed them, Qt's own options taken out: a
   // path is bytes, whatever the encoding of its name.
