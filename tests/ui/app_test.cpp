@@ -209,6 +209,30 @@ TEST_F(CommandLineTest, DisplayThatCannotBeOpenedIsNoDisplay) {
   }
 }
 
+// The installed program reads the user's own settings from their
+// configuration folder, never a tunelark.dat beside itself.
+TEST_F(CommandLineTest, InstalledProgramReadsTheUsersOwnSettings) {
+  fs::copy_file(TUNELARK_INSTALLED_EXE, dir / "tunelark", fs::copy_options::overwrite_existing);
+  const fs::path config = dir.path / "config";
+  fs::create_directories(config / "tunelark");
+  ApplyDefaults();
+  Settings.UseList = 1;
+  SaveSettings("mine.m3u", "mine.html", (config / "tunelark/tunelark.dat").string());
+
+  TRun run = Run({"list.m3u", "auto"}, {"XDG_CONFIG_HOME=" + config.string()});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), HasSubstr("<ul>"));
+
+  // ~/.config/tunelark/tunelark.dat by default: none there, so the defaults.
+  fs::remove(dir / "list.HTM");
+  run = Run({"list.m3u", "auto"});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<table>")));
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<ul>")));
+  ExpectSettingsUntouched();
+}
+
 TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
   WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
   WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
