@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "platform/TextBlocks.h"
 #include "settings/Settings.h"
 
 std::string LastArtist;
@@ -38,14 +35,8 @@ char* PutReference(char* out, char c) {
 constexpr std::size_t Block = 16;
 static_assert(TTextReader::Slack >= Block);
 
-#if defined(__SSE2__) || defined(_M_X64)
-#define TUNELARK_SSE2 1
-__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void Store(char* at, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
-unsigned MarkupChars(__m128i bytes) {
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))));
-}
+#ifdef TUNELARK_SSE2
+static_assert(TextBlockSize == Block);
 #endif
 
 // Copies text to out with "<" and ">" replaced; out has room for four bytes
@@ -57,9 +48,9 @@ char* PutEscaped(char* out, std::string_view text) {
   std::size_t left = text.size();
 #ifdef TUNELARK_SSE2
   while (left >= Block || (Padded && left > 0)) {
-    const __m128i bytes = Load(at);
-    Store(out, bytes);  // whatever follows the markup characters is written again
-    unsigned mask = MarkupChars(bytes);
+    const TTextBlock bytes = LoadBlock(at);
+    StoreBlock(out, bytes);  // whatever follows the markup characters is written again
+    unsigned mask = Matches(bytes, '<') | Matches(bytes, '>');
     if (left < Block) mask &= (1u << left) - 1;
     if (mask == 0) {
       std::size_t step = std::min(left, Block);
@@ -87,7 +78,7 @@ template <bool Padded>
 char* PutPlain(char* out, std::string_view text) {
 #ifdef TUNELARK_SSE2
   if constexpr (Padded) {
-    for (std::size_t i = 0; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    for (std::size_t i = 0; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
     return out + text.size();
   }
 #endif
