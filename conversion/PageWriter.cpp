@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "platform/TextBlocks.h"
 #include "settings/Settings.h"
 
 std::string LastArtist;
@@ -38,14 +35,8 @@ char* PutReference(char* out, char c) {
 constexpr std::size_t Block = 16;
 static_assert(TTextReader::Slack >= Block);
 
-#if defined(__SSE2__) || defined(_M_X64)
-#define TUNELARK_SSE2 1
-__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void Store(char* at, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
-unsigned MarkupChars(__m128i bytes) {
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))));
-}
+#ifdef TUNELARK_SSE2
+static_assert(TextBlockSize == Block);
 #endif
 
 // Copies text to out with "<" and ">" replaced; out has room for four bytes
@@ -57,9 +48,9 @@ char* PutEscaped(char* out, std::string_view text) {
   std::size_t left = text.size();
 #ifdef TUNELARK_SSE2
   while (left >= Block || (Padded && left > 0)) {
-    const __m128i bytes = Load(at);
-    Store(out, bytes);  // whatever follows the markup characters is written again
-    unsigned mask = MarkupChars(bytes);
+    const TTextBlock bytes = LoadBlock(at);
+    StoreBlock(out, bytes);  // whatever follows the markup characters is written again
+    unsigned mask = Matches(bytes, '<') | Matches(bytes, '>');
     if (left < Block) mask &= (1u << left) - 1;
     if (mask == 0) {
       std::size_t step = std::min(left, Block);
@@ -87,7 +78,7 @@ template <bool Padded>
 char* PutPlain(char* out, std::string_view text) {
 #ifdef TUNELARK_SSE2
   if constexpr (Padded) {
-    for (std::size_t i = 0; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    for (std::size_t i = 0; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
     return out + text.size();
   }
 #endif
@@ -96,11 +87,13 @@ char* PutPlain(char* out, std::string_view text) {
 }
 
 // Writes directly into PageOut's buffer, the room for the whole song taken
-// at once. Padded: the entry's texts are readable a block past their end.
+// at once: the most its bytes can take, and a block for the copies that
+// reach past the last of them. Padded: the entry's texts are readable a
+// block past their end.
 template <bool Padded>
 class TBufferSink {
 public:
-  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room + Block)) {}
+  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
   ~TBufferSink() { PageOut.Commit(out); }
   void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
   void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
@@ -285,7 +278,9 @@ void AddEntryView(const TEntryView& entry) {
   const int parity = AddedCount % 2 != 0;
   const bool newGroup = !SameArtist(entry.Artist, LastArtist);
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
-                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
+                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
+  // A song that needs more room than the buffer has is written in parts,
+  // rather than growing the buffer to four times its texts.
   if (room <= TTextWriter::BufferSize) {
     TBufferSink<Padded> sink(room);
     PutSong(sink, entry, newGroup, parity);

@@ -6,10 +6,7 @@
 #include <utility>
 
 #include "platform/SystemFiles.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "platform/TextBlocks.h"
 
 namespace {
 
@@ -21,14 +18,11 @@ constexpr char CtrlZ = TTextReader::CtrlZ;
 // pass over the text that finds where each line ends.
 const char* FindLineMark(const char* at, const char* stop) {
   auto isMark = [](char c) { return c == '\n' || c == '\r' || c == CtrlZ; };
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef TUNELARK_SSE2
   // Bytes up to 26 are the candidates (one comparison for all three marks);
   // the few others among them, such as tabs, are passed over.
-  const __m128i highest = _mm_set1_epi8(CtrlZ);
-  for (; stop - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
-    for (; mask; mask &= mask - 1) {
+  for (; stop - at >= static_cast<std::ptrdiff_t>(TextBlockSize); at += TextBlockSize) {
+    for (unsigned mask = AtMost(LoadBlock(at), CtrlZ); mask; mask &= mask - 1) {
       const char* candidate = at + std::countr_zero(mask);
       if (isMark(*candidate)) return candidate;
     }
@@ -170,8 +164,14 @@ void TTextWriter::Create(const std::string& path) {
   CloseQuietly();
   handle = OpenFile(path, TOpenMode::CreateWrite);
   name = path;
-  buffer.resize(WriteBufferSize);
+  // A buffer grown for a long song is not kept for the next page.
+  if (buffer.size() != WriteBufferSize) std::vector<char>(WriteBufferSize).swap(buffer);
   used = 0;
+}
+
+void TTextWriter::MakeRoom(std::size_t size) {
+  Flush();
+  if (buffer.size() < size) buffer.resize(size);
 }
 
 void TTextWriter::PutLong(std::string_view text) {
