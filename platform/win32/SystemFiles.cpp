@@ -18,14 +18,16 @@ DWORD Chunk(std::size_t size) {
 
 int LastError() { return static_cast<int>(GetLastError()); }
 
-// Opens path as the mode asks, and only when it is a file on a disk:
-// anything else (a folder, a device such as NUL or CON, a pipe) is closed
-// again at once, before a byte is read or written, and refused as "access
-// denied". Others may read the file meanwhile, but not change it.
+// Opens path as the mode asks, and only when it is a file on a disk: the
+// name of a device or pipe is refused as "access denied" without being
+// opened (a pipe's server would take the opening for a client), and
+// anything else that opens as no file (a folder, a device the name did not
+// tell) is closed again at once, before a byte is read or written. Others
+// may read the file meanwhile, but not change it.
 int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDLE& file) {
   file = INVALID_HANDLE_VALUE;
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
   // Looking first spares devices the side effects of being opened at all.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
@@ -64,9 +66,8 @@ std::string FileErrorMsg(int code, const std::string& path) {
 
 bool FileExists(const std::string& path) {
   // No file name holds a wildcard; the search would take it as a pattern.
-  if (path.empty() || HasNulByte(path) || IsPipeName(path) ||
-      path.find_first_of("*?") != std::string::npos)
-    return false;
+  // The "?" of the prefix "\\?\" is none.
+  if (path.empty() || HasNulByte(path) || IsDeviceName(path) || HasWildcard(path)) return false;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
@@ -153,7 +154,7 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
   handle = NoFile;
   tempPath.clear();
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   // Some devices (NUL) answer with the attributes of a file, others
   // (a Unix device under Wine) with none at all: what opens is there.

@@ -256,3 +256,11 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   run.settingsBesideIt = ::faccessat(deep.Deepest(), "tunelark.dat", F_OK, 0) == 0;
   return run;
 }
+
+std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name) {
+  return {
+      {"as it is", folder + "/" + name},
+      {"relative", name},
+      {"with . and //", folder + "/.//" + name},
+  };
+}
