@@ -27,11 +27,10 @@ static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
 constexpr std::string_view SettingsFileName = "tunelark.dat";
 
 // Without its folder the program has no settings file: it never falls back
-// on a file of that name in whatever the working folder is.
-constexpr std::string_view NoFolderLoadMsg =
-    "The program's folder cannot be found: the default options are used and will not be saved.";
-constexpr std::string_view NoFolderSaveMsg =
-    "The program's folder cannot be found: the options are not saved.";
+// on a file of that name in whatever the working folder is. The message
+// begins with what is wrong with the folder.
+constexpr std::string_view DefaultsNotSavedMsg = ": the default options are used and will not be saved.";
+constexpr std::string_view OptionsNotSavedMsg = ": the options are not saved.";
 
 // The fields of each kind in file order, for a const or a writable record.
 template <class TRecord>
@@ -125,7 +124,7 @@ bool LoadSettings() { return LoadSettings(SettingsPath()); }
 bool LoadSettings(const std::string& path) {
   if (path.empty()) {
     ApplyDefaults();
-    throw TError(std::string(NoFolderLoadMsg));
+    throw TError(ExecutableFolderTrouble() + std::string(DefaultsNotSavedMsg));
   }
   // Only a regular file is read: a pipe or a device there counts as no file.
   if (!FileExists(path)) {
@@ -154,7 +153,7 @@ void SaveSettings(const std::string& sourceText, const std::string& destText,
                   const std::string& path) {
   Settings.LastSource.Assign(sourceText);
   Settings.LastDest.Assign(destText);
-  if (path.empty()) throw TError(std::string(NoFolderSaveMsg));
+  if (path.empty()) throw TError(ExecutableFolderTrouble() + std::string(OptionsNotSavedMsg));
   const TRecordBytes bytes = Encode(Settings);
   // The user's configuration folder for the program is made at the first save.
   MakeFoldersFor(path);

@@ -137,6 +137,12 @@ struct TCopyRun {
 TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
                         const std::string& filter);
 
+// Starts a copy of this test program in the folder folderName (UTF-8, any
+// characters) under workingFolder, with workingFolder as its working folder,
+// the environment variable set to "1" and only the tests of filter; as above.
+TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
+                   const std::string& variable, const std::string& filter);
+
 // The ways of writing the path of folder/name that the system takes for that
 // same file, each with what it shows: as it is; relative to folder (for a
 // working folder that is folder); on POSIX with "." and a doubled slash in

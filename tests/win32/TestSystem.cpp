@@ -229,6 +229,51 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   return run;
 }
 
+namespace {
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+}  // namespace
+
+TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
+                   const std::string& variable, const std::string& filter) {
+  namespace fs = std::filesystem;
+  TCopyRun run;
+  // The folder's name may hold characters the code page has not: it is made
+  // and reached with the wide calls only.
+  const fs::path folder = fs::path(Wide(workingFolder, CP_ACP)) / Wide(folderName, CP_UTF8);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring copy = (folder / L"tunelark_test_copy.exe").wstring();
+  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, copy.c_str(), TRUE)) return run;
+
+  std::wstring command = L"\"" + copy + L"\" --gtest_filter=" + Wide(filter, CP_ACP);
+  const std::wstring working = Wide(workingFolder, CP_ACP);
+  SetEnv(variable, "1");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      working.c_str(), &startup, &process);
+  UnsetEnv(variable);
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  run.settingsBesideIt = fs::exists(folder / L"tunelark.dat", error);
+  return run;
+}
+
 std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name) {
   std::string forward = folder + "\\" + name;
   for (char& c : forward)
