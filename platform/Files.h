@@ -54,7 +54,14 @@ void RefuseSameFile(const std::string& source, const std::string& dest);
 
 // Full path of the running executable's folder, ending in a separator; empty
 // when the system cannot tell it, or when it is too long to name a file in it.
+// On Windows a folder whose name the code page cannot spell is given by its
+// short name.
 std::string ExecutableFolder();
+
+inline constexpr std::string_view NoProgramFolderMsg = "The program's folder cannot be found";
+// Why ExecutableFolder() is empty, to begin a message with: NoProgramFolderMsg
+// unless the system can tell more (a name it cannot spell on Windows).
+std::string ExecutableFolderTrouble();
 
 // Reads a text file line by line. A line ends at LF; every CR is dropped from
 // the line's text (a CR before LF belongs to the line break, a lone CR is

@@ -27,11 +27,11 @@ static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
 constexpr std::string_view SettingsFileName = "tunelark.dat";
 
 // Without its folder the program has no settings file: it never falls back
-// on a file of that name in whatever the working folder is.
-constexpr std::string_view NoFolderLoadMsg =
-    "The settings folder cannot be found: the default options are used and will not be saved.";
-constexpr std::string_view NoFolderSaveMsg =
-    "The settings folder cannot be found: the options are not saved.";
+// on a file of that name in whatever the working folder is. The message
+// begins with what is wrong with the folder.
+constexpr std::string_view NoSettingsFolderMsg = "The settings folder cannot be found";
+constexpr std::string_view DefaultsNotSavedMsg = ": the default options are used and will not be saved.";
+constexpr std::string_view OptionsNotSavedMsg = ": the options are not saved.";
 
 // The fields of each kind in file order, for a const or a writable record.
 template <class TRecord>
@@ -103,6 +103,13 @@ TSettings Decode(const TRecordBytes& bytes) {
   return s;
 }
 
+// Why there is no settings path: the program's own folder cannot be named
+// (the settings beside it are then out of reach too), or else the user's
+// configuration folder is unknown.
+std::string SettingsFolderTrouble() {
+  return ExecutableFolder().empty() ? ExecutableFolderTrouble() : std::string(NoSettingsFolderMsg);
+}
+
 }  // namespace
 
 std::string ChooseSettingsPath(TSettingsPlace place, const std::string& programFolder,
@@ -125,7 +132,7 @@ bool LoadSettings() { return LoadSettings(SettingsPath()); }
 bool LoadSettings(const std::string& path) {
   if (path.empty()) {
     ApplyDefaults();
-    throw TError(std::string(NoFolderLoadMsg));
+    throw TError(SettingsFolderTrouble() + std::string(DefaultsNotSavedMsg));
   }
   // Only a regular file is read: a pipe or a device there counts as no file.
   if (!FileExists(path)) {
@@ -154,7 +161,7 @@ void SaveSettings(const std::string& sourceText, const std::string& destText,
                   const std::string& path) {
   Settings.LastSource.Assign(sourceText);
   Settings.LastDest.Assign(destText);
-  if (path.empty()) throw TError(std::string(NoFolderSaveMsg));
+  if (path.empty()) throw TError(SettingsFolderTrouble() + std::string(OptionsNotSavedMsg));
   const TRecordBytes bytes = Encode(Settings);
   // The program's folder in the user's configuration is made at the first save.
   MakeFoldersFor(path);

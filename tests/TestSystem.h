@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,11 +91,15 @@ private:
 
 // Things with names like files that are no files, kept for the life of hold:
 // on POSIX a pipe nobody writes to, links to /dev/zero and /dev/null and a
-// socket, in folder; on Windows the device NUL as a name in folder and a
-// named pipe nobody serves. Every name ends in ext.
+// socket, in folder; on Windows the reserved device names (NUL, COM1, CON
+// and others) as names in folder, and a named pipe that nobody serves under
+// every form of the system's names for it. Every name ends in ext. reached
+// says whether anything opened the pipe so far (Windows; elsewhere nothing
+// can tell, and it says no).
 struct TNonFiles {
   std::vector<std::string> paths;
   std::shared_ptr<void> hold;
+  std::function<bool()> reached = [] { return false; };
 };
 TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext);
 
@@ -131,6 +136,23 @@ struct TCopyRun {
 };
 TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
                         const std::string& filter);
+
+// Starts a copy of this test program in the folder folderName (UTF-8, any
+// characters) under workingFolder, with workingFolder as its working folder,
+// the environment variable set to "1" and only the tests of filter; as above.
+TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
+                   const std::string& variable, const std::string& filter);
+
+// The ways of writing the path of folder/name that the system takes for that
+// same file, each with what it shows: as it is; relative to folder (for a
+// working folder that is folder); on POSIX with "." and a doubled slash in
+// it; on Windows with the prefix "\\?\", with forward slashes, in capitals,
+// and by its short name when it has one of its own (only an existing file).
+struct TPathForm {
+  std::string form;
+  std::string path;
+};
+std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name);
 
 // Whether the test runs in the locale and time zone whose date and time
 // texts the tests expect, as tests/CMakeLists.txt sets them for every test

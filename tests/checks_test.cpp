@@ -215,6 +215,33 @@ TEST_F(CheckTest, PipeOrDeviceAsPlaylistDoesNotExist) {
     }
   }
   EXPECT_FALSE(fs::exists(dir / "new.htm"));
+  EXPECT_FALSE(nonFiles.reached()) << "the pipe was opened";
+}
+
+// However the paths are written, the playlist is found and an existing page
+// brings the question before it is replaced.
+TEST_F(CheckTest, EveryFormOfThePathsGetsTheSameChecks) {
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(dir.path);
+  for (const TPathForm& form : PathForms(dir.path.string(), "page.htm")) {
+    SCOPED_TRACE(form.form + ": " + form.path);
+    TScriptedHost host;
+    host.Source = PathOf("list.m3u");
+    host.Dest = form.path;
+    host.AnswerOK = false;
+    EXPECT_FALSE(CanCreate(host, true, true));
+    EXPECT_EQ(host.Events, (std::vector<std::string>{Overwrite, FocusDest}));
+  }
+  for (const TPathForm& form : PathForms(dir.path.string(), "list.m3u")) {
+    SCOPED_TRACE(form.form + ": " + form.path);
+    TScriptedHost host;
+    host.Source = form.path;
+    host.Dest = PathOf("new.htm");
+    EXPECT_TRUE(CanCreate(host, true, true));
+    EXPECT_TRUE(host.Events.empty());
+  }
+  fs::current_path(workingFolder);
+  EXPECT_EQ(Read("page.htm"), OldPage);
 }
 
 // The header needs the first eight bytes: a first line of a gigabyte is

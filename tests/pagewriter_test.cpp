@@ -303,6 +303,23 @@ TEST_F(PageWriterTest, UncreatablePageStopsBeforeThePlaylistIsOpened) {
   EXPECT_FALSE(std::filesystem::exists(dir / "no-folder"));
 }
 
+// A device or pipe as the page is refused before anything is opened: the
+// check for the page being its own playlist opens nothing either.
+TEST_F(PageWriterTest, PipeOrDeviceAsThePageIsRefusedUnopened) {
+  TWatchdog watchdog(20);  // a page that waits for the pipe's reader ends the test program
+  WriteBytes(dir / "list.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n");
+  const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".htm");
+  ASSERT_FALSE(nonFiles.paths.empty());
+  for (const std::string& path : nonFiles.paths) {
+    SCOPED_TRACE(path);
+    EXPECT_THAT([&] { WritePage(dir / "list.m3u", path, FixedTime); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+  }
+  EXPECT_FALSE(nonFiles.reached()) << "the pipe was opened";
+}
+
 TEST_F(PageWriterTest, FailingRunLeavesThePageAsFarAsItWasWritten) {
   WriteBytes(dir / "bad.m3u",
              "#EXTM3U\r\n#EXTINF:245,Queen - One\r\nC:\\x.mp3\r\n#EXTINF:1:05,Queen - Two\r\nC:\\y.mp3\r\n"

@@ -398,6 +398,40 @@ TEST(Files, ExistsMeansAFileNotAFolder) {
   EXPECT_FALSE(FileExists(""));
 }
 
+// Sets the working folder for a while.
+class TWorkingFolder {
+public:
+  explicit TWorkingFolder(const fs::path& folder) : saved(fs::current_path()) { fs::current_path(folder); }
+  ~TWorkingFolder() { fs::current_path(saved); }
+
+private:
+  fs::path saved;
+};
+
+// However the path of a file is written, it is the same file: it exists, it
+// is the file itself, it opens; and a missing name or a folder is no file in
+// any of its forms.
+TEST(Files, EveryFormOfAPathGetsTheSameAnswers) {
+  TTempDir dir;
+  WriteBytes(dir / "existing page.htm", "#EXTM3U\r\n");
+  fs::create_directory(dir / "folder.htm");
+  TWorkingFolder here(dir.path);
+  for (const TPathForm& form : PathForms(dir.path.string(), "existing page.htm")) {
+    SCOPED_TRACE(form.form + ": " + form.path);
+    EXPECT_TRUE(FileExists(form.path));
+    EXPECT_TRUE(SameFile(form.path, dir / "existing page.htm"));
+    EXPECT_TRUE(FirstLineIs(form.path, "#EXTM3U"));
+    EXPECT_EQ(FileSize(form.path), 9u);
+  }
+  for (const char* name : {"missing.htm", "folder.htm"}) {
+    for (const TPathForm& form : PathForms(dir.path.string(), name)) {
+      SCOPED_TRACE(form.form + ": " + form.path);
+      EXPECT_FALSE(FileExists(form.path));
+      EXPECT_FALSE(SameFile(form.path, dir / "existing page.htm"));
+    }
+  }
+}
+
 // Pipes, devices and sockets are not files: they count as missing, and
 // opening one is refused at once, before a byte is read or written. A pipe
 // nobody writes to would otherwise wait forever, and /dev/zero never ends.
@@ -405,7 +439,7 @@ TEST(Files, OnlyRegularFilesAreFiles) {
   TWatchdog watchdog(20);
   TTempDir dir;
   const TNonFiles nonFiles = MakeNonFiles(dir.path.string(), ".m3u");
-  ASSERT_GE(nonFiles.paths.size(), ThisSystem == TSystem::Windows ? 2u : 4u);
+  ASSERT_GE(nonFiles.paths.size(), ThisSystem == TSystem::Windows ? 9u : 4u);
   const std::set<std::string> namesBefore = NamesIn(dir.path);
   for (const std::string& path : nonFiles.paths) {
     SCOPED_TRACE(path);
@@ -422,9 +456,11 @@ TEST(Files, OnlyRegularFilesAreFiles) {
     EXPECT_THAT([&] { WriteRecordFile(path, record, sizeof record); },
                 ThrowsMessage<TError>(StrEq("File access denied")));
   }
-  // Nothing was made beside them, and none of them was replaced by a file.
+  // Nothing was made beside them, none of them was replaced by a file, and
+  // the pipe was never opened: its server would have taken that for a client.
   EXPECT_EQ(NamesIn(dir.path), namesBefore);
   for (const std::string& path : nonFiles.paths) EXPECT_FALSE(FileExists(path)) << path;
+  EXPECT_FALSE(nonFiles.reached());
 }
 
 // The system reads a name only up to a NUL byte: "list.m3u\0x.htm" would
@@ -551,6 +587,12 @@ TEST(FileSystem, SizesWritableFoldersAndFoldersOnTheWay) {
               ThrowsMessage<TError>(StrEq("Invalid filename")));
   std::set<std::string> names = namesBefore;
   names.insert("a");
+  if (ThisSystem == TSystem::Windows) {
+    // The folders after the prefix and its drive.
+    MakeFoldersFor("\\\\?\\" + dir / "c" + sep + "d" + sep + "tunelark.dat");
+    EXPECT_TRUE(fs::is_directory(dir / "c" + sep + "d"));
+    names.insert("c");
+  }
   EXPECT_EQ(NamesIn(dir.path), names) << "no file is left where a folder's use was tried";
 }
 

@@ -455,4 +455,33 @@ TEST(ProgramFolderTest, ProgramInAFolderTooDeepToNameKeepsNoSettings) {
   EXPECT_FALSE(run.settingsBesideIt);
 }
 
+// Run as a copy of this program in a folder with characters that the code
+// page of Windows may not have (see the test below).
+constexpr const char* ForeignChildVariable = "TUNELARK_TEST_FOREIGN_CHILD";
+
+TEST(ProgramFolderTest, ForeignChild) {
+  if (!std::getenv(ForeignChildVariable))
+    GTEST_SKIP() << "runs in the copy started by ProgramInAFolderOfAnyNameKeepsItsSettings";
+  ASSERT_NE(ExecutableFolder(), "");
+  EXPECT_FALSE(LoadSettings());
+  Settings.UseTable = 1;
+  SaveSettings("a.m3u", "a.htm");
+  Settings = {};
+  EXPECT_TRUE(LoadSettings());
+  EXPECT_EQ(Settings.UseTable, 1);
+  EXPECT_EQ(Settings.LastDest.Str(), "a.htm");
+}
+
+// Whatever the program's folder is called, the settings are kept beside the
+// program: on Windows a name the code page cannot spell is reached by its
+// short name.
+TEST(ProgramFolderTest, ProgramInAFolderOfAnyNameKeepsItsSettings) {
+  TTempDir dir;
+  const TCopyRun run = RunCopyIn(dir.path.string(), "ja\u65E5\u672C", ForeignChildVariable,
+                                 "ProgramFolderTest.ForeignChild");
+  EXPECT_EQ(run.exitCode, 0) << "the copy's own checks failed (-1, 101, 102: it did not start)";
+  EXPECT_TRUE(run.settingsBesideIt);
+  EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
+}
+
 }  // namespace

@@ -169,6 +169,8 @@ std::string ExecutableFolder() {
   return folder;
 }
 
+std::string ExecutableFolderTrouble() { return std::string(NoProgramFolderMsg); }
+
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
   handle = NoFile;
   int fd;

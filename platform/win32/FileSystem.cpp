@@ -40,19 +40,13 @@ std::string UserConfigFolder() { return {}; }
 
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) throw TError(std::string(InvalidFilenameMsg));
-  // A network path starts with its server and share, which are no folders
-  // to make: "\\server\share\".
-  std::size_t from = 0;
-  if (path.rfind("\\\\", 0) == 0) {
-    const std::size_t server = path.find('\\', 2);
-    const std::size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
-    from = share == std::string::npos ? path.size() : share + 1;
-  }
-  for (std::size_t sep = path.find('\\', from); sep != std::string::npos;
-       sep = path.find('\\', sep + 1)) {
+  // No folders lead to a device; writing to it is refused.
+  if (IsDeviceName(path)) return;
+  const auto slash = [&](std::size_t at) { return path.find_first_of("\\/", at); };
+  for (std::size_t sep = slash(RootLength(path)); sep != std::string::npos; sep = slash(sep + 1)) {
     const std::string folder = path.substr(0, sep);
     // A drive ("C:") or the root is no folder to make.
-    if (folder.empty() || folder.back() == ':' || folder.back() == '\\') continue;
+    if (folder.empty() || folder.back() == ':' || folder.back() == '\\' || folder.back() == '/') continue;
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)

@@ -8,21 +8,29 @@
 
 // Small pieces the Windows files share.
 
-// A name of a pipe ("\\.\pipe\name"): never a file. Opening one would
-// take the pipe from the program that serves it.
-inline bool IsPipeName(const std::string& path) {
-  if (path.size() < 9 || path[0] != '\\' || path[1] != '\\' || (path[2] != '.' && path[2] != '?') ||
-      path[3] != '\\')
-    return false;
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str() + 4, 5, "pipe\\", 5) ==
-         CSTR_EQUAL;
-}
+// A name that leads to a device rather than to a file on a disk, told from
+// the name alone so that nothing is opened: every form of the system's device
+// and object names ("\\.\pipe\x", "//./pipe/x", "\??\PIPE\x",
+// "\\.\GLOBALROOT\Device\NamedPipe\x", "\\.\COM1"), a network path to the
+// pipes or mailslots of a server, and the reserved names (CON, NUL, COM1 and
+// the rest) with any extension in any folder. "\\?\C:\x" and
+// "\\?\UNC\server\share\x" name files.
+bool IsDeviceName(const std::string& path);
+
+// A "*" or "?" in path, outside the prefix "\\?\" or "\??\": no file's name
+// holds one.
+bool HasWildcard(const std::string& path);
+
+// How much of path comes before its first folder: the drive and its root
+// ("C:\"), the prefix with its drive or volume ("\\?\C:\"), or a network
+// path's server and share ("\\server\share\", "\\?\UNC\server\share\").
+std::size_t RootLength(const std::string& path);
 
 // Opens path only to ask about it: no right to read or write is asked for,
 // so the file opens even while another program holds it without sharing,
 // and a folder opens as well. INVALID_HANDLE_VALUE when nothing is there.
 inline HANDLE OpenToAsk(const std::string& path) {
-  if (path.empty() || HasNulByte(path) || IsPipeName(path)) return INVALID_HANDLE_VALUE;
+  if (path.empty() || HasNulByte(path) || IsDeviceName(path)) return INVALID_HANDLE_VALUE;
   return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "platform/Paths.h"
 #include "platform/win32/Handles.h"
@@ -18,14 +20,16 @@ DWORD Chunk(std::size_t size) {
 
 int LastError() { return static_cast<int>(GetLastError()); }
 
-// Opens path as the mode asks, and only when it is a file on a disk:
-// anything else (a folder, a device such as NUL or CON, a pipe) is closed
-// again at once, before a byte is read or written, and refused as "access
-// denied". Others may read the file meanwhile, but not change it.
+// Opens path as the mode asks, and only when it is a file on a disk: the
+// name of a device or pipe is refused as "access denied" without being
+// opened (a pipe's server would take the opening for a client), and
+// anything else that opens as no file (a folder, a device the name did not
+// tell) is closed again at once, before a byte is read or written. Others
+// may read the file meanwhile, but not change it.
 int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDLE& file) {
   file = INVALID_HANDLE_VALUE;
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
   // Looking first spares devices the side effects of being opened at all.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
@@ -64,9 +68,8 @@ std::string FileErrorMsg(int code, const std::string& path) {
 
 bool FileExists(const std::string& path) {
   // No file name holds a wildcard; the search would take it as a pattern.
-  if (path.empty() || HasNulByte(path) || IsPipeName(path) ||
-      path.find_first_of("*?") != std::string::npos)
-    return false;
+  // The "?" of the prefix "\\?\" is none.
+  if (path.empty() || HasNulByte(path) || IsDeviceName(path) || HasWildcard(path)) return false;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
@@ -90,11 +93,34 @@ bool SameFile(const std::string& a, const std::string& b) {
          one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
-std::string ExecutableFolder() {
+namespace {
+
+// The text in the system's code page; nothing when a character has no byte
+// there (the code page would put a "?" or a look-alike in its place).
+std::optional<std::string> InCodePage(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  // A code page of UTF-8 spells everything, and takes no such flags.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL lost = FALSE;
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr,
+                                       utf8 ? nullptr : &lost);
+  if (size <= 0 || lost) return std::nullopt;
+  std::string result(static_cast<std::size_t>(size), '\0');
+  if (WideCharToMultiByte(CP_ACP, flags, text.data(), length, result.data(), size, nullptr,
+                          utf8 ? nullptr : &lost) != size || lost)
+    return std::nullopt;
+  return result;
+}
+
+// The folder of the running program as the system names it, ending in a
+// separator; empty when it cannot tell.
+std::wstring ProgramFolderWide() {
   // The longest path the system can give is 32767 characters.
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     // A name that filled the whole buffer may have been cut.
     if (length < path.size()) {
@@ -104,14 +130,53 @@ std::string ExecutableFolder() {
     if (path.size() > 32768) return {};
     path.resize(path.size() * 2);
   }
-  // A character that the code page has no byte for comes back as "?", which
-  // no file name holds: such a path leads nowhere.
-  if (path.find('?') != std::string::npos) return {};
-  std::string folder(ExtractFilePath(path));
+  const std::size_t separator = path.find_last_of(L"\\/:");
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+// The folder's short name (its 8.3 name in each part), which the system
+// makes of characters every code page has; empty where the disk keeps none.
+std::wstring ShortName(const std::wstring& folder) {
+  std::wstring name(MAX_PATH, L'\0');
+  DWORD length = GetShortPathNameW(folder.c_str(), name.data(), static_cast<DWORD>(name.size()));
+  if (length >= name.size()) {
+    name.resize(length);
+    length = GetShortPathNameW(folder.c_str(), name.data(), static_cast<DWORD>(name.size()));
+  }
+  if (length == 0 || length >= name.size()) return {};
+  name.resize(length);
+  return name;
+}
+
+// The program's folder in the code page the program's file calls take:
+// by its own name where the code page can spell it, else by its short name.
+std::optional<std::string> ProgramFolderInCodePage(const std::wstring& folder) {
+  if (std::optional<std::string> named = InCodePage(folder)) return named;
+  const std::wstring shortName = ShortName(folder);
+  if (shortName.empty()) return std::nullopt;
+  return InCodePage(shortName);
+}
+
+constexpr std::string_view UnspelledFolderMsg =
+    "The program's folder has a name that this system's code page cannot spell, and no short "
+    "name";
+
+}  // namespace
+
+std::string ExecutableFolder() {
+  const std::wstring folder = ProgramFolderWide();
+  if (folder.empty()) return {};
+  const std::optional<std::string> named = ProgramFolderInCodePage(folder);
   // The program's files must fit beside it within the length the system's
   // "A" calls take.
-  if (folder.empty() || folder.size() + NameRoom >= MAX_PATH) return {};
-  return folder;
+  if (!named || named->size() + NameRoom >= MAX_PATH) return {};
+  return *named;
+}
+
+std::string ExecutableFolderTrouble() {
+  const std::wstring folder = ProgramFolderWide();
+  if (!folder.empty() && !ProgramFolderInCodePage(folder)) return std::string(UnspelledFolderMsg);
+  return std::string(NoProgramFolderMsg);
 }
 
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
@@ -153,7 +218,7 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
   handle = NoFile;
   tempPath.clear();
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsPipeName(path)) return ERROR_ACCESS_DENIED;
+  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   // Some devices (NUL) answer with the attributes of a file, others
   // (a Unix device under Wine) with none at all: what opens is there.

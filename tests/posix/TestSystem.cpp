@@ -258,3 +258,37 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   run.settingsBesideIt = ::faccessat(deep.Deepest(), "tunelark.dat", F_OK, 0) == 0;
   return run;
 }
+
+TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
+                   const std::string& variable, const std::string& filter) {
+  TCopyRun run;
+  const fs::path folder = fs::path(workingFolder) / folderName;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const fs::path copy = folder / "tunelark_test_copy";
+  if (error || !fs::copy_file("/proc/self/exe", copy, error)) return run;
+  const std::string filterArgument = "--gtest_filter=" + filter;
+  const pid_t child = ::fork();
+  if (child < 0) return run;
+  if (child == 0) {
+    if (::chdir(workingFolder.c_str()) != 0) ::_exit(101);
+    ::setenv(variable.c_str(), "1", 1);
+    char* const arguments[] = {const_cast<char*>(copy.c_str()), const_cast<char*>(filterArgument.c_str()),
+                               nullptr};
+    ::execv(copy.c_str(), arguments);
+    ::_exit(102);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return run;
+  run.exitCode = WEXITSTATUS(status);
+  run.settingsBesideIt = fs::exists(folder / "tunelark.dat", error);
+  return run;
+}
+
+std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name) {
+  return {
+      {"as it is", folder + "/" + name},
+      {"relative", name},
+      {"with . and //", folder + "/.//" + name},
+  };
+}

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -196,6 +197,21 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   EXPECT_THAT(services.Shown, IsEmpty());
   EXPECT_EQ(OuterHeight(), ResultHeight);
   EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
+}
+
+// A NUL byte shows as a blank, as on Windows; the page keeps it.
+TEST_F(FormTest, ANulByteInATitleShowsAsABlank) {
+  const std::string nul(1, '\0');
+  WriteBytes(dir / "zero.m3u", "#EXTM3U\r\n#EXTINF:61,A - x" + nul + "y\r\nb.mp3\r\n");
+  Open();
+  Request(dir / "zero.m3u", dir / "zero.html");
+  Click(*form, "TextButton");
+  EXPECT_EQ(Memo(), "A - x y  (1:01)");
+  Click(*form, "CreateButton");
+  std::string page = ReadBytes(dir / "zero.html");
+  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
+  std::replace(page.begin(), page.end(), '\0', ' ');
+  EXPECT_EQ(Memo(), AsShown(page));
 }
 
 TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {

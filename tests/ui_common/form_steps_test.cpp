@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,25 @@ TEST(MemoLines, CapacityOfTheWholeAndOfOneLine) {
   TMemoLines empty({10, 4});
   empty.EndWith("full");
   EXPECT_THAT(empty.Lines(), ElementsAre("full"));
+}
+
+// A NUL byte would end the text in the Windows edit control: both front ends
+// show it as a blank, in the page and in the list, and the page keeps it.
+TEST_F(FormStepsTest, ANulByteShowsAsABlank) {
+  const std::string nul(1, '\0');
+  WriteBytes(dir / "zero.m3u", Playlist({"x" + nul + "y"}));
+  form.Source = dir / "zero.m3u";
+  form.Dest = dir / "zero.html";
+  form.TextButtonClick();
+  ASSERT_TRUE(form.Memo);
+  EXPECT_THAT(*form.Memo, ElementsAre("A - x y  (0:01)"));
+
+  EXPECT_TRUE(form.CreateButtonClick());
+  std::string page = ReadBytes(dir / "zero.html");
+  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
+  std::replace(page.begin(), page.end(), '\0', ' ');
+  EXPECT_EQ(*form.Memo, LinesOf(page));
+  EXPECT_EQ(form.Memo->back(), "</html>");
 }
 
 TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {

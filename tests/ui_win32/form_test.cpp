@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -368,6 +369,22 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
             "Queen - Bicycle Race  (4:05)\r\nQueen - Radio Ga Ga  (3:20)\r\nABBA - Waterloo  (3:10)");
   EXPECT_THAT(services.Shown, IsEmpty());
   EXPECT_EQ(OuterHeight(), ResultHeight);
+}
+
+// The edit control would end the text at a NUL byte: it shows as a blank,
+// and the whole page and list are shown.
+TEST_F(FormTest, ANulByteInATitleShowsAsABlank) {
+  const std::string nul(1, '\0');
+  WriteBytes(dir / "zero.m3u", "#EXTM3U\r\n#EXTINF:61,A - x" + nul + "y\r\nb.mp3\r\n");
+  Open();
+  Request(dir / "zero.m3u", dir / "zero.html");
+  Press(TMainId::TextButton);
+  EXPECT_EQ(Memo(), "A - x y  (1:01)");
+  Press(TMainId::CreateButton);
+  std::string page = ReadBytes(dir / "zero.html");
+  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
+  std::replace(page.begin(), page.end(), '\0', ' ');
+  EXPECT_EQ(Memo(), page);
 }
 
 // The output area takes what its edit control's limit allows; a page beyond

@@ -116,19 +116,50 @@ TWatchdog::~TWatchdog() {
   if (made->timer) DeleteTimerQueueTimer(nullptr, made->timer, INVALID_HANDLE_VALUE);
 }
 
+namespace {
+
+// A pipe's server, waiting for its first client from the start.
+struct TPipeServer {
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  OVERLAPPED waiting{};
+  bool connected = false;
+  ~TPipeServer() {
+    if (pipe == INVALID_HANDLE_VALUE) return;
+    CancelIoEx(pipe, &waiting);
+    DWORD ignored;
+    GetOverlappedResult(pipe, &waiting, &ignored, TRUE);
+    CloseHandle(pipe);
+    CloseHandle(waiting.hEvent);
+  }
+  bool Reached() const { return connected || WaitForSingleObject(waiting.hEvent, 0) == WAIT_OBJECT_0; }
+};
+
+}  // namespace
+
 TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
   TNonFiles made;
-  // NUL with any extension, in any folder, is the device.
-  made.paths.push_back((std::filesystem::path(folder) / ("NUL" + ext)).string());
-  const std::string pipe =
-      "\\\\.\\pipe\\tunelark-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-      std::to_string(GetTickCount64()) + ext;
-  HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                   4096, 4096, 0, nullptr);
-  if (server != INVALID_HANDLE_VALUE) {
-    made.paths.push_back(pipe);
-    made.hold = std::shared_ptr<void>(server, [](void* held) { CloseHandle(static_cast<HANDLE>(held)); });
+  // These names are the devices with any extension, in any folder, and
+  // with blanks before the extension.
+  for (const char* device : {"NUL", "com1", "CON ", "conout$"})
+    made.paths.push_back((std::filesystem::path(folder) / (device + ext)).string());
+  const std::string name =
+      "tunelark-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + ext;
+  auto server = std::make_shared<TPipeServer>();
+  server->pipe = CreateNamedPipeA(("\\\\.\\pipe\\" + name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                  PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  if (server->pipe != INVALID_HANDLE_VALUE) {
+    server->waiting.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    // A client that came and went before the server waits counts as well.
+    if (!ConnectNamedPipe(server->pipe, &server->waiting)) {
+      const DWORD code = GetLastError();
+      server->connected = code == ERROR_PIPE_CONNECTED || code == ERROR_NO_DATA;
+    }
+    for (const char* prefix : {"\\\\.\\pipe\\", "//./pipe/", "\\\\?\\pipe\\", "\\??\\PIPE\\",
+                               "\\\\.\\GLOBALROOT\\Device\\NamedPipe\\"})
+      made.paths.push_back(prefix + name);
+    made.reached = [server] { return server->Reached(); };
   }
+  made.hold = server;
   return made;
 }
 
@@ -196,4 +227,71 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   run.settingsBesideIt = fs::exists(folder / "tunelark.dat", error);
   fs::remove_all(fs::path(workingFolder) / "deep", error);
   return run;
+}
+
+namespace {
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+}  // namespace
+
+TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
+                   const std::string& variable, const std::string& filter) {
+  namespace fs = std::filesystem;
+  TCopyRun run;
+  // The folder's name may hold characters the code page has not: it is made
+  // and reached with the wide calls only.
+  const fs::path folder = fs::path(Wide(workingFolder, CP_ACP)) / Wide(folderName, CP_UTF8);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring copy = (folder / L"tunelark_test_copy.exe").wstring();
+  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, copy.c_str(), TRUE)) return run;
+
+  std::wstring command = L"\"" + copy + L"\" --gtest_filter=" + Wide(filter, CP_ACP);
+  const std::wstring working = Wide(workingFolder, CP_ACP);
+  SetEnv(variable, "1");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      working.c_str(), &startup, &process);
+  UnsetEnv(variable);
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  run.settingsBesideIt = fs::exists(folder / L"tunelark.dat", error);
+  return run;
+}
+
+std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name) {
+  std::string forward = folder + "\\" + name;
+  for (char& c : forward)
+    if (c == '\\') c = '/';
+  std::string capitals = folder + "\\" + name;
+  for (char& c : capitals)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::vector<TPathForm> forms = {
+      {"as it is", folder + "\\" + name},
+      {"relative", name},
+      {"prefix \\\\?\\", "\\\\?\\" + folder + "\\" + name},
+      {"forward slashes", forward},
+      {"capitals", capitals},
+  };
+  char shortName[MAX_PATH];
+  const std::string whole = folder + "\\" + name;
+  const DWORD length = GetShortPathNameA(whole.c_str(), shortName, MAX_PATH);
+  if (length > 0 && length < MAX_PATH && std::string(shortName, length) != whole)
+    forms.push_back({"short name", std::string(shortName, length)});
+  return forms;
 }
