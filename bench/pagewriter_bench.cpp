@@ -11,7 +11,9 @@
 // own, so that the page bytes this program keeps for the ceiling do not count.
 //
 //   pagewriter_bench [--entries N] [--rounds N] [--folder DIR] [--memory-only]
+//   pagewriter_bench --entries N --write-playlist FILE
 //
+// The second form only writes the playlist, for bench/instructions.sh.
 // The defaults are 1,000,000 entries (about 100 MB), 7 rounds and the
 // system's temporary folder.
 
@@ -160,6 +162,11 @@ int main(int argc, char** argv) {
     SetLayout(std::atoi(argv[2]));
     WritePage(argv[3], argv[4]);
     std::printf("%ld\n", PeakMemoryKiB());
+    return 0;
+  }
+
+  if (argc == 5 && std::strcmp(argv[1], "--entries") == 0 && std::strcmp(argv[3], "--write-playlist") == 0) {
+    GeneratePlaylist(argv[4], std::atol(argv[2]));
     return 0;
   }
 
