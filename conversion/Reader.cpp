@@ -191,13 +191,18 @@ std::string_view LowerFileType(std::string_view extension) {
   return {text, extension.size()};
 }
 
+// "00" to "59", the seconds of a length.
+constexpr char SecondsDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930"
+    "31323334353637383940414243444546474849505152535455565758596061";
+
 std::size_t FormatLength(char* text, std::int32_t seconds) {
-  char* end = std::to_chars(text, text + 11, seconds / 60).ptr;
-  std::int32_t rest = seconds % 60;
-  *end++ = ':';
-  *end++ = static_cast<char>('0' + rest / 10);
-  *end++ = static_cast<char>('0' + rest % 10);
-  return static_cast<std::size_t>(end - text);
+  const std::int32_t minutes = seconds / 60, rest = seconds % 60;
+  char* end = minutes < 10 ? (*text = static_cast<char>('0' + minutes), text + 1)
+                           : std::to_chars(text, text + 11, minutes).ptr;
+  *end = ':';
+  std::memcpy(end + 1, SecondsDigits + 2 * rest, 2);
+  return static_cast<std::size_t>(end + 3 - text);
 }
 
 // The duration: plain digits directly, anything else by the full rules.
@@ -211,6 +216,28 @@ std::int32_t ReadDuration(std::string_view text) {
     return value;
   }
   return StrToInt(text);
+}
+
+// The first " - " at or after index from (from > 0), 0 when there is none.
+std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = from; i < text.size(); i += 16)
+    for (unsigned dashes = Matches(Load(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(text, at)) return at;
+    }
+  return 0;
+#else
+  std::size_t at = SeparatorPos(text.substr(from - 1));
+  return at ? at + from - 1 : 0;
+#endif
+}
+
+// Takes the path line after an info line and fills the entry's file type.
+void ReadTypeOfPath(TEntryView& entry) {
+  // The info line stays readable while its path line is read.
+  std::string_view path = PlaylistIn.ReadLineView();
+  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
 }
 
 void ReadInfoLine(std::string_view line, TEntryView& entry) {
@@ -228,10 +255,31 @@ void ReadInfoLine(std::string_view line, TEntryView& entry) {
   }
   std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
   entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
+  ReadTypeOfPath(entry);
+}
 
-  // The info line stays readable while its path line is read.
-  std::string_view path = PlaylistIn.ReadLineView();
-  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+// An info line that starts with the info mark: the usual "#EXTINF:" digits
+// "," are read in one go, anything else by the full rules.
+void ReadMarkedInfoLine(std::string_view line, TEntryView& entry) {
+  const std::size_t size = line.size();
+  std::size_t k = InfoMark.size();
+  std::int32_t seconds = 0;
+  // The line is readable a block past its end: the bytes there are not
+  // taken for the line's own, as k stops at size.
+  for (; k < size && k < InfoMark.size() + 9 && line[k] >= '0' && line[k] <= '9'; ++k)
+    seconds = seconds * 10 + (line[k] - '0');
+  if (k == InfoMark.size() || k == size || line[k] != ',') return ReadInfoLine(line, entry);
+  // The comma is the first one: only digits lie between the mark and it.
+  const std::size_t separator = SeparatorFrom(line, k + 1);
+  if (separator == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = line.substr(k + 1);
+  } else {
+    entry.Artist = separator - 1 > k + 1 ? line.substr(k + 1, separator - 1 - (k + 1)) : NoArtist;
+    entry.Title = line.substr(std::min(separator + 2, size));
+  }
+  entry.Length = std::string_view(LengthText, FormatLength(LengthText, seconds));
+  ReadTypeOfPath(entry);
 }
 
 // Fills the entry from a path line's file name.
@@ -299,7 +347,7 @@ std::string GetLengthStr(std::int32_t seconds) {
 void ReadNextView(TEntryView& entry) {
   std::string_view line = PlaylistIn.ReadLineView();
   if (StartsWithInfoMark(line)) {
-    ReadInfoLine(line, entry);
+    ReadMarkedInfoLine(line, entry);
     return;
   }
   TPathMarks marks = FindPathMarks(line);
