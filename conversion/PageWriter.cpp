@@ -237,9 +237,28 @@ std::uint64_t Load8(const char* at) {
   return bytes;
 }
 
+#ifdef TUNELARK_SSE2
+// The bytes with the ASCII letters a to z upper-cased.
+__m128i AsciiUpper(__m128i bytes) {
+  const __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
+                                       _mm_set1_epi8(static_cast<char>(-128 + 26)));
+  return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+}
+#endif
+
+// Padded: both texts are readable a block past their end.
+template <bool Padded>
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
+#ifdef TUNELARK_SSE2
+  if (Padded && size <= Block) {
+    const __m128i x = Load(a.data()), y = Load(b.data());
+    const unsigned within = (1u << size) - 1;
+    if ((~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & within) == 0) return true;
+    return (~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(AsciiUpper(x), AsciiUpper(y)))) & within) == 0;
+  }
+#endif
   std::size_t i = 0;
   // Eight bytes at a time up to the first that differ: mostly the very same
   // artist, or another one that differs in a byte that is not a letter.
@@ -253,6 +272,13 @@ bool SameArtist(std::string_view a, std::string_view b) {
   for (; i < size; ++i)
     if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
+}
+
+// The group's artist as first written; LastArtist's storage keeps a block to
+// spare after it, so that it can be compared in blocks.
+void SetLastArtist(std::string_view artist) {
+  LastArtist.reserve(artist.size() + Block);
+  LastArtist.assign(artist);
 }
 
 // The file-type filter, comparing without an upper-cased copy.
@@ -283,7 +309,7 @@ void AddEntryView(const TEntryView& entry) {
   if (Markup.Filter && !CanAddType(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
-  const bool newGroup = !SameArtist(entry.Artist, LastArtist);
+  const bool newGroup = !SameArtist<Padded>(entry.Artist, LastArtist);
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
   if (room <= TTextWriter::BufferSize) {
@@ -293,7 +319,7 @@ void AddEntryView(const TEntryView& entry) {
     TStreamSink sink;
     PutSong(sink, entry, newGroup, parity);
   }
-  if (newGroup) LastArtist.assign(entry.Artist);
+  if (newGroup) SetLastArtist(entry.Artist);
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -348,6 +374,7 @@ void AddEntry(const TEntry& entry) {
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
   RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
   LastArtist.clear();
+  LastArtist.reserve(Block);
   AddedCount = 0;
   PageOut.Create(destPath);
   try {
