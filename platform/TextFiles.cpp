@@ -17,26 +17,32 @@ constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
 constexpr char CtrlZ = TTextReader::CtrlZ;
 
-// The first LF, CR or Ctrl-Z from at on, or stop when there is none: the one
-// pass over the text that finds where each line ends.
-const char* FindLineMark(const char* at, const char* stop) {
-  auto isMark = [](char c) { return c == '\n' || c == '\r' || c == CtrlZ; };
+// Sets bit i of marks where byte i of the first size bytes of block is at
+// most Ctrl-Z: the one pass over the text that finds where lines may end
+// (the few others among those bytes, such as tabs, are passed over by the
+// reader). Bits past size are clear.
+void FindLineMarks(const char* block, std::size_t size, std::uint64_t* marks) {
+  std::size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-  // Bytes up to 26 are the candidates (one comparison for all three marks);
-  // the few others among them, such as tabs, are passed over.
+  // Whole words of 64 bytes; block is readable up to the next multiple of 64.
   const __m128i highest = _mm_set1_epi8(CtrlZ);
-  for (; stop - at >= 16; at += 16) {
+  auto candidates = [&](const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
-    for (; mask; mask &= mask - 1) {
-      const char* candidate = at + std::countr_zero(mask);
-      if (isMark(*candidate)) return candidate;
-    }
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
+  };
+  for (; i < size; i += 64)
+    marks[i / 64] = candidates(block + i) | candidates(block + i + 16) << 16 | candidates(block + i + 32) << 32 |
+                    candidates(block + i + 48) << 48;
+  if (size % 64) marks[size / 64] &= ~(~std::uint64_t{0} << (size % 64));
+#else
+  for (; i < size; i += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < 64 && i + k < size; ++k)
+      bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(block[i + k]) <= CtrlZ) << k;
+    marks[i / 64] = bits;
   }
 #endif
-  for (; at < stop; ++at)
-    if (isMark(*at)) return at;
-  return stop;
 }
 
 bool Holds(const std::vector<char>& block, std::string_view text) {
@@ -82,6 +88,7 @@ void TTextReader::Open(const std::string& path) {
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
   buffer.resize(ReadBufferSize + Slack);
+  markBits.resize(ReadBufferSize / 64 + 1);
   pos = end = 0;
 }
 
@@ -107,24 +114,23 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   pos = 0;
   end = got;
+  FindLineMarks(buffer.data(), end, markBits.data());
   return end > 0;
 }
 
-std::string_view TTextReader::ReadLineView() {
+// A line that ReadLineView does not find whole in the block as it stands.
+std::string_view TTextReader::ReadLineAnyhow() {
   if (Eof()) return last = {};
-  const char* start = buffer.data() + pos;
-  const char* stop = buffer.data() + end;
-  const char* mark = FindLineMark(start, stop);
-  // Most lines end in LF or CR LF within the block.
-  if (mark < stop) {
-    std::size_t length = static_cast<std::size_t>(mark - start);
-    if (*mark == '\n') {
-      pos += length + 1;
-      return last = {start, length};
+  const std::size_t mark = NextMark(pos);
+  if (mark < end) {
+    const std::size_t start = pos;
+    if (buffer[mark] == '\n') {
+      pos = mark + 1;
+      return last = {buffer.data() + start, mark - start};
     }
-    if (*mark == '\r' && mark + 1 < stop && mark[1] == '\n') {
-      pos += length + 2;
-      return last = {start, length};
+    if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+      pos = mark + 2;
+      return last = {buffer.data() + start, mark - start};
     }
   }
   return last = ReadPieces();
