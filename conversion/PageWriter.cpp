@@ -87,7 +87,10 @@ template <bool Padded>
 char* PutPlain(char* out, std::string_view text) {
 #ifdef TUNELARK_SSE2
   if constexpr (Padded) {
-    for (std::size_t i = 0; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    // Mostly one block: the markup pieces and the lengths. An empty text
+    // is readable a block too, as it never points nowhere here.
+    Store(out, Load(text.data()));
+    for (std::size_t i = Block; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
     return out + text.size();
   }
 #endif

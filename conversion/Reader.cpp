@@ -166,19 +166,8 @@ char FileTypeText[48 + Slack];
 std::string LongFileTypeText;
 char LengthText[16 + Slack];
 
-std::string_view LowerFileType(std::string_view extension) {
-  if (extension.empty()) return {FileTypeText, 0};  // may point nowhere
-#ifdef TUNELARK_SSE2
-  if (extension.size() <= 16) {
-    // The extension is readable a block past its end, as the line it is in.
-    const __m128i bytes = Load(extension.data());
-    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'A'))),
-                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(FileTypeText),
-                     _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
-    return {FileTypeText, extension.size()};
-  }
-#endif
+// Longer extensions, and every one without the vector code.
+std::string_view LowerLongFileType(std::string_view extension) {
   char* text = FileTypeText;
   if (extension.size() > 48) {
     LongFileTypeText.assign(extension.size() + Slack, '\0');
@@ -189,6 +178,23 @@ std::string_view LowerFileType(std::string_view extension) {
     text[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return {text, extension.size()};
+}
+
+std::string_view LowerFileType(std::string_view extension) {
+#ifdef TUNELARK_SSE2
+  // From one to sixteen bytes; an empty extension may point nowhere.
+  if (extension.size() - 1 < 16) {
+    // The extension is readable a block past its end, as the line it is in.
+    const __m128i bytes = Load(extension.data());
+    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'A'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(FileTypeText),
+                     _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
+    return {FileTypeText, extension.size()};
+  }
+#endif
+  if (extension.empty()) return {FileTypeText, 0};
+  return LowerLongFileType(extension);
 }
 
 // "00" to "59", the seconds of a length.
