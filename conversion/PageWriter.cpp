@@ -390,9 +390,11 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     PlaylistIn.Open(sourcePath);
     PlaylistIn.ReadLine();
     PrepareMarkup();
+    // The file type is looked for only where it is written or filtered.
+    const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
     while (!PlaylistIn.Eof()) {
-      ReadNextView(entry);
+      ReadNextView(entry, withType);
       AddEntryView<true>(entry);
     }
     PlaylistIn.Close();

@@ -202,7 +202,7 @@ constexpr char SecondsDigits[] =
     "00010203040506070809101112131415161718192021222324252627282930"
     "31323334353637383940414243444546474849505152535455565758596061";
 
-std::size_t FormatLength(char* text, std::int32_t seconds) {
+inline std::size_t FormatLength(char* text, std::int32_t seconds) {
   const std::int32_t minutes = seconds / 60, rest = seconds % 60;
   char* end = minutes < 10 ? (*text = static_cast<char>('0' + minutes), text + 1)
                            : std::to_chars(text, text + 11, minutes).ptr;
@@ -239,14 +239,15 @@ std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
 #endif
 }
 
-// Takes the path line after an info line and fills the entry's file type.
-void ReadTypeOfPath(TEntryView& entry) {
+// Takes the path line after an info line and fills the entry's file type,
+// or leaves it empty when the caller has no use for it.
+void ReadTypeOfPath(TEntryView& entry, bool withType) {
   // The info line stays readable while its path line is read.
   std::string_view path = PlaylistIn.ReadLineView();
-  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+  entry.FileType = withType ? LowerFileType(path.substr(ExtensionStart(path))) : std::string_view(FileTypeText, 0);
 }
 
-void ReadInfoLine(std::string_view line, TEntryView& entry) {
+void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   std::size_t comma, separator;
   FindCommaAndSeparator(line, comma, separator);
   long long length = static_cast<long long>(line.size());
@@ -261,20 +262,19 @@ void ReadInfoLine(std::string_view line, TEntryView& entry) {
   }
   std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
   entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
-  ReadTypeOfPath(entry);
+  ReadTypeOfPath(entry, withType);
 }
 
 // An info line that starts with the info mark: the usual "#EXTINF:" digits
 // "," are read in one go, anything else by the full rules.
-void ReadMarkedInfoLine(std::string_view line, TEntryView& entry) {
+void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   const std::size_t size = line.size();
+  const std::size_t digitsEnd = std::min(size, InfoMark.size() + 9);
   std::size_t k = InfoMark.size();
   std::int32_t seconds = 0;
-  // The line is readable a block past its end: the bytes there are not
-  // taken for the line's own, as k stops at size.
-  for (; k < size && k < InfoMark.size() + 9 && line[k] >= '0' && line[k] <= '9'; ++k)
-    seconds = seconds * 10 + (line[k] - '0');
-  if (k == InfoMark.size() || k == size || line[k] != ',') return ReadInfoLine(line, entry);
+  for (unsigned digit; k < digitsEnd && (digit = static_cast<unsigned char>(line[k]) - unsigned{'0'}) < 10; ++k)
+    seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+  if (k == InfoMark.size() || k == size || line[k] != ',') return ReadInfoLine(line, entry, withType);
   // The comma is the first one: only digits lie between the mark and it.
   const std::size_t separator = SeparatorFrom(line, k + 1);
   if (separator == 0) {
@@ -285,13 +285,13 @@ void ReadMarkedInfoLine(std::string_view line, TEntryView& entry) {
     entry.Title = line.substr(std::min(separator + 2, size));
   }
   entry.Length = std::string_view(LengthText, FormatLength(LengthText, seconds));
-  ReadTypeOfPath(entry);
+  ReadTypeOfPath(entry, withType);
 }
 
 // Fills the entry from a path line's file name.
-void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry) {
+void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
   std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
-  entry.FileType = LowerFileType(line.substr(dot));
+  entry.FileType = withType ? LowerFileType(line.substr(dot)) : std::string_view(FileTypeText, 0);
   entry.Length = NoLength;
   std::string_view name = line.substr(marks.separator);
   long long e = static_cast<long long>(dot - marks.separator) + 1;
@@ -350,17 +350,17 @@ std::string GetLengthStr(std::int32_t seconds) {
   return std::string(text, FormatLength(text, seconds));
 }
 
-void ReadNextView(TEntryView& entry) {
+void ReadNextView(TEntryView& entry, bool withType) {
   std::string_view line = PlaylistIn.ReadLineView();
   if (StartsWithInfoMark(line)) {
-    ReadMarkedInfoLine(line, entry);
+    ReadMarkedInfoLine(line, entry, withType);
     return;
   }
   TPathMarks marks = FindPathMarks(line);
   if (marks.infoMark)
-    ReadInfoLine(line, entry);
+    ReadInfoLine(line, entry, withType);
   else
-    ReadPathLine(line, marks, entry);
+    ReadPathLine(line, marks, entry, withType);
 }
 
 void ReadNext(TEntry& entry) {
