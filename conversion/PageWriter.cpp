@@ -99,11 +99,13 @@ char* PutPlain(char* out, std::string_view text) {
 }
 
 // Writes directly into PageOut's buffer, the room for the whole song taken
-// at once. Padded: the entry's texts are readable a block past their end.
+// at once: the most its bytes can take, and a block for the copies that
+// reach past the last of them. Padded: the entry's texts are readable a
+// block past their end.
 template <bool Padded>
 class TBufferSink {
 public:
-  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room + Block)) {}
+  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
   ~TBufferSink() { PageOut.Commit(out); }
   void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
   void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
@@ -314,7 +316,9 @@ void AddEntryView(const TEntryView& entry) {
   const int parity = AddedCount % 2 != 0;
   const bool newGroup = !SameArtist<Padded>(entry.Artist, LastArtist);
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
-                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size();
+                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
+  // A song that needs more room than the buffer has is written in parts,
+  // rather than growing the buffer to four times its texts.
   if (room <= TTextWriter::BufferSize) {
     TBufferSink<Padded> sink(room);
     PutSong(sink, entry, newGroup, parity);

@@ -167,12 +167,13 @@ public:
     Put(text);
     Put("\r\n");
   }
-  // Direct writing into the buffer: Reserve gives room for size bytes (at
-  // most BufferSize), writing out what is buffered when there is too little
-  // left; Commit takes the bytes up to end.
+  // Direct writing into the buffer: Reserve gives room for size bytes,
+  // writing out what is buffered when there is too little left, and growing
+  // the buffer for a request larger than BufferSize (until the next Create);
+  // Commit takes the bytes up to end.
   static constexpr std::size_t BufferSize = 1 << 18;
   char* Reserve(std::size_t size) {
-    if (buffer.size() - used < size) Flush();
+    if (buffer.size() - used < size) MakeRoom(size);
     return buffer.data() + used;
   }
   void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
@@ -185,6 +186,7 @@ public:
 
 private:
   void PutLong(std::string_view text);
+  void MakeRoom(std::size_t size);
   void Flush();
 
   TFileHandle handle = NoFile;

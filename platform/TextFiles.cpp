@@ -176,8 +176,14 @@ void TTextWriter::Create(const std::string& path) {
   CloseQuietly();
   handle = OpenFile(path, TOpenMode::CreateWrite);
   name = path;
-  buffer.resize(WriteBufferSize);
+  // A buffer grown for a long song is not kept for the next page.
+  if (buffer.size() != WriteBufferSize) std::vector<char>(WriteBufferSize).swap(buffer);
   used = 0;
+}
+
+void TTextWriter::MakeRoom(std::size_t size) {
+  Flush();
+  if (buffer.size() < size) buffer.resize(size);
 }
 
 void TTextWriter::PutLong(std::string_view text) {

@@ -498,6 +498,225 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
   }
 }
 
+// The page rules followed step by step with plain string appends, for a page
+// fragment (Fullpage off) with the length and, when asked, the type: the
+// expected pages of the table below, made without the writer's block copies.
+struct TReferenceSong {
+  std::string artist, title, length, type;
+};
+struct TReferenceOptions {
+  bool list, table, includeType;
+  const char* tags[4];  // artist, title, length, type; null for no markup
+};
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+std::string MarkedUp(const std::string& text, const char* tag) {
+  return tag ? "<" + std::string(tag) + ">" + text + "</" + tag + ">" : text;
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+class TReferencePage {
+public:
+  explicit TReferencePage(const TReferenceOptions& options) : o(options) {
+    if (o.table) page = "\r\n<p align=\"center\">\r\n<table>\r\n";
+  }
+
+  // The bytes the song adds to the page after the songs added so far.
+  std::string Song(const TReferenceSong& song) const {
+    std::string bytes;
+    auto put = [&](const std::string& text) { bytes += text; };
+    auto putLine = [&](const std::string& text) { bytes += text + "\r\n"; };
+    const std::string parity = (count + 1) % 2 ? "1" : "0";
+    if (AsciiUpper(song.artist) != AsciiUpper(lastArtist)) {
+      if (!o.table) putLine("");
+      if (o.list) {
+        if (!lastArtist.empty()) putLine("</ul><p>");
+      } else if (o.table) {
+        if (lastArtist.empty()) put("   ");
+        putLine("<tr>");
+        put("      <td class=\"artist\" colspan=\"3\">");
+      } else {
+        putLine("<p>");
+      }
+      put(MarkedUp(EscapedText(song.artist), o.tags[0]));
+      if (o.list) {
+        putLine("");
+        putLine("<ul>");
+      } else if (o.table) {
+        putLine("</td>");
+        put("   </tr>");
+      } else {
+        putLine("<p>");
+      }
+    } else if (o.list) {
+      putLine("");
+    } else if (!o.table) {
+      putLine("<br>");
+    }
+    if (o.list) {
+      put("   <li><p>");
+    } else if (o.table) {
+      putLine("<tr>");
+      put("      <td class=\"title" + parity + "\">");
+    } else {
+      put("   ");
+    }
+    put(MarkedUp(EscapedText(song.title), o.tags[1]));
+    if (o.table) {
+      putLine("</td>");
+      put("      <td class=\"length" + parity + "\">");
+    }
+    put(" " + MarkedUp(song.length, o.tags[2]));
+    if (o.table) {
+      putLine("</td>");
+      put("      <td class=\"type" + parity + "\">");
+    }
+    if (o.includeType) put(" " + MarkedUp(EscapedText(song.type), o.tags[3]));
+    if (o.table) {
+      putLine("</td>");
+      put("   </tr>");
+    }
+    return bytes;
+  }
+
+  void Add(const TReferenceSong& song) {
+    page += Song(song);
+    if (AsciiUpper(song.artist) != AsciiUpper(lastArtist)) lastArtist = song.artist;
+    ++count;
+  }
+
+  // The whole page, its end included.
+  std::string Finish() const {
+    std::string end = "\r\n";
+    if (o.list) end += "</ul>\r\n";
+    end += o.table ? "</table>\r\n<p class=\"converterinfo\" align=\"center\" style=\"font-size: 7pt\">\r\n"
+                   : "<p class=\"converterinfo\" style=\"font-size: 7pt\">\r\n";
+    end += "Created DATE using <a href=\"HOME\" target=\"_new\">Tunelark</a> (freeware) by Brannoch\r\n";
+    return page + end;
+  }
+
+private:
+  TReferenceOptions o;
+  std::string page;
+  std::string lastArtist;
+  int count = 0;
+};
+
+// text repeated up to size bytes.
+std::string Repeated(std::string_view text, std::size_t size) {
+  std::string repeated;
+  while (repeated.size() < size) repeated += text;
+  repeated.resize(size);
+  return repeated;
+}
+
+// Songs that take just less, exactly and just more than the write buffer
+// (the writer copies texts in blocks of sixteen bytes and counts four bytes
+// of room for each byte of playlist text), and songs whose texts alone need
+// about a buffer of room, in every layout and with every kind of format.
+// Texts are all "<" and ">", or plain; songs that open a group and songs of
+// the artist before are among them.
+TEST_F(PageWriterTest, SongsAroundTheWriteBufferSizeInEveryLayoutAndFormat) {
+  constexpr std::size_t Buffer = TTextWriter::BufferSize;
+  struct TLayout {
+    const char* name;
+    TFlag useList, useTable;
+  };
+  const TLayout layouts[] = {{"paragraphs", 0, 0}, {"lists", 1, 0}, {"table", 0, 1}, {"both layouts", 1, 1}};
+  struct TFormats {
+    const char* name;
+    std::int32_t artist, title, length, type;
+    const char* tags[4];
+  };
+  const TFormats formatSets[] = {
+      {"no markup (-1)", -1, -1, -1, -1, {nullptr, nullptr, nullptr, nullptr}},
+      {"normal (0)", 0, 0, 0, 0, {nullptr, nullptr, nullptr, nullptr}},
+      {"in the lists", 2, 4, 1, 2, {"h2", "i", "strong", "em"}},
+      {"beyond the lists", 11, 5, 5, 0x7FFFFFFF, {"", "", "", ""}},
+  };
+  struct TKind {
+    const char* name;
+    std::string_view title;  // repeated; each of its bytes takes Width bytes on the page
+    std::size_t width;
+    std::string path, type;
+    TFlag includeType;
+    // The songs' artists and the bytes each song takes on the page.
+    std::vector<std::pair<std::string, std::size_t>> songs;
+  };
+  // Durations and their lengths of three to six bytes: with texts of "<"
+  // and ">" alone, the length brings a song to any size.
+  const std::pair<std::string, std::string> durations[] = {
+      {"-1", "N/A"}, {"5", "0:05"}, {"1000", "16:40"}, {"10000", "166:40"}};
+  std::vector<std::pair<std::string, std::size_t>> heavySongs;
+  for (std::size_t size = Buffer - 16; size <= Buffer + 1; ++size)
+    heavySongs.push_back({std::string(19, '<') + (size % 2 ? "<" : ">"), size});
+  heavySongs.push_back({heavySongs.back().first, Buffer - 9});  // the artist of the song before
+  heavySongs.push_back({heavySongs.back().first, Buffer});
+  const TKind kinds[] = {
+      {"all < and >", "<<<<<<<<<<<>", 4, "x", "", 0, heavySongs},
+      {"plain", "Plain text & more, 0-9 ", 1, "C:\\x.MP3", ".mp3", 1,
+       {{"Electric Light Band!", Buffer / 4 - 40},
+        {"ELECTRIC LIGHT BAND!", Buffer / 4},
+        {"Electric Light Bang!", Buffer / 4 + 40},
+        {"Electric Light Band!", Buffer - 1},
+        {"Electric Light Band!", Buffer},
+        {"Electric Light Bang!", Buffer + 1}}},
+  };
+  for (const TLayout& layout : layouts) {
+    for (const TFormats& formats : formatSets) {
+      for (const TKind& kind : kinds) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + layout.name + ", formats " + formats.name);
+        TReferencePage expected({layout.useList != 0, layout.useTable != 0, kind.includeType != 0,
+                                 {formats.tags[0], formats.tags[1], formats.tags[2], formats.tags[3]}});
+        std::string playlist = "#EXTM3U\r\n";
+        for (const auto& [artist, size] : kind.songs) {
+          TReferenceSong song{artist, "", "", kind.type};
+          std::size_t rest = 0;
+          std::string duration;
+          for (const auto& [seconds, length] : durations) {
+            song.length = length;
+            duration = seconds;
+            rest = size - expected.Song(song).size();
+            if (rest % kind.width == 0) break;
+          }
+          song.title = Repeated(kind.title, rest / kind.width);
+          ASSERT_EQ(expected.Song(song).size(), size);
+          expected.Add(song);
+          playlist += "#EXTINF:" + duration + "," + song.artist + " - " + song.title + "\r\n" + kind.path + "\r\n";
+        }
+        ApplyDefaults();
+        Settings.Fullpage = 0;
+        Settings.IncludeType = kind.includeType;
+        Settings.UseList = layout.useList;
+        Settings.UseTable = layout.useTable;
+        Settings.ArtistFormat = formats.artist;
+        Settings.TitleFormat = formats.title;
+        Settings.LengthFormat = formats.length;
+        Settings.TypeFormat = formats.type;
+        const std::string page = Convert(playlist, static_cast<std::int32_t>(kind.songs.size()));
+        ASSERT_TRUE(SameBytes(page, Fill(expected.Finish())));
+      }
+    }
+  }
+}
+
 TEST_F(PageWriterTest, LargePlaylistStreamsThrough) {
   std::string playlist = "#EXTM3U\r\n";
   for (int i = 0; i < 20000; ++i)

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -166,6 +167,42 @@ TEST(TextWriter, EmptyTextsAddNothing) {
   writer.PutLine(std::string_view{});
   writer.Close();
   EXPECT_EQ(ReadBytes(dir / "out.html"), "\r\n\r\n");
+}
+
+// Reserve gives every byte asked for, wherever the buffer stands and however
+// much is asked: the whole room is written (a sanitizer build sees any byte
+// beyond the buffer) and then only the part committed reaches the file.
+TEST(TextWriter, ReserveGivesTheRoomAskedFor) {
+  constexpr std::size_t Buffer = TTextWriter::BufferSize;
+  struct TCase {
+    std::size_t before;  // bytes put first
+    std::size_t room;
+    std::size_t committed;
+  };
+  const TCase cases[] = {
+      {0, 16, 3},
+      {Buffer - 10, 16, 16},
+      {Buffer - 16, 16, 0},
+      {0, Buffer, Buffer},
+      {5, Buffer, 7},
+      {0, Buffer + 1, Buffer + 1},
+      {Buffer - 1, Buffer + 16, Buffer + 3},
+      {100, 3 * Buffer + 5, 2 * Buffer},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " put, " + std::to_string(c.room) + " reserved");
+    TTextWriter writer;
+    writer.Create(dir / "out.html");
+    writer.Put(std::string(c.before, 'a'));
+    char* room = writer.Reserve(c.room);
+    std::memset(room, 'z', c.room);
+    std::memset(room, 'b', c.committed);
+    writer.Commit(room + c.committed);
+    writer.PutLine("end");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(dir / "out.html"), std::string(c.before, 'a') + std::string(c.committed, 'b') + "end\r\n");
+  }
 }
 
 TEST(TextWriter, FullDiskReportsTheSystemsCode) {
