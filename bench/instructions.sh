@@ -50,6 +50,10 @@ count() {
 echo "instructions per entry of tunelark PLAYLIST auto (callgrind, $entries entries less one):"
 for layout in 0 1 2; do
   settings $layout
+  # The first run of the program in a fresh HOME makes the font caches of
+  # the window toolkit, which later runs only read: it is not counted.
+  rm -f ./*.HTM
+  ./tunelark one.m3u auto >/dev/null 2>&1 || true
   read -r small small_added < <(count one.m3u)
   read -r big big_added < <(count big.m3u)
   name=$(echo paragraphs lists table | cut -d' ' -f$((layout + 1)))

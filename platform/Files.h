@@ -137,8 +137,17 @@ private:
   // read into the other one.
   std::vector<char> held;
   // Lines that are not one piece of a block (across a block's end, or with a
-  // lone CR or a Ctrl-Z in them), taken in turns.
-  std::string pieced[2];
+  // lone CR or a Ctrl-Z in them), taken in turns. Their storage grows with
+  // realloc, which moves a large block without copying it where the system
+  // can: a very long line is then held once, not once more as it grows.
+  struct TPieced {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    void Append(const char* text, std::size_t count);
+    void Release() noexcept;
+  };
+  TPieced pieced[2];
   std::string_view last;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/SystemFiles.h"
@@ -98,7 +100,7 @@ void TTextReader::Close() noexcept {
   pos = end = 0;
   last = {};
   // A very long line leaves no storage of its size behind.
-  for (std::string& line : pieced) std::string().swap(line);
+  for (TPieced& line : pieced) line.Release();
   std::vector<char>().swap(held);
 }
 
@@ -136,11 +138,29 @@ std::string_view TTextReader::ReadLineAnyhow() {
   return last = ReadPieces();
 }
 
-// A line that is not one piece of the block, put together in a string of
-// its own.
+void TTextReader::TPieced::Append(const char* text, std::size_t count) {
+  if (capacity - size < count) {
+    const std::size_t grown = std::max(2 * capacity, size + count);
+    void* moved = std::realloc(data, grown);
+    if (!moved) throw std::bad_alloc();
+    data = static_cast<char*>(moved);
+    capacity = grown;
+  }
+  if (count) std::memcpy(data + size, text, count);
+  size += count;
+}
+
+void TTextReader::TPieced::Release() noexcept {
+  std::free(data);
+  data = nullptr;
+  size = capacity = 0;
+}
+
+// A line that is not one piece of the block, put together in storage of its
+// own.
 std::string_view TTextReader::ReadPieces() {
-  std::string& line = pieced[0].data() == last.data() ? pieced[1] : pieced[0];
-  line.clear();
+  TPieced& line = last.data() && pieced[0].data == last.data() ? pieced[1] : pieced[0];
+  line.size = 0;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
   while (Fill()) {
     const char* start = buffer.data() + pos;
@@ -159,15 +179,16 @@ std::string_view TTextReader::ReadPieces() {
       while (piece < stop) {
         auto* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<std::size_t>(stop - piece)));
         const char* pieceEnd = cr ? cr : stop;
-        line.append(piece, static_cast<std::size_t>(pieceEnd - piece));
+        line.Append(piece, static_cast<std::size_t>(pieceEnd - piece));
         piece = cr ? cr + 1 : stop;
       }
     }
     if (lineFeed) break;
   }
-  std::size_t length = line.size();
-  line.append(Slack, '\0');
-  return {line.data(), length};
+  const std::size_t length = line.size;
+  static constexpr char Zeros[Slack] = {};
+  line.Append(Zeros, Slack);
+  return {line.data, length};
 }
 
 TTextWriter::~TTextWriter() { CloseQuietly(); }
