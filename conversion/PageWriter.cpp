@@ -98,6 +98,26 @@ char* PutPlain(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// A markup piece: one block for the short ones, and three for those of the
+// table, which mostly take two or three, without a loop. The pieces are
+// readable MarkupSpill bytes past their start.
+constexpr std::size_t MarkupSpill = 3 * Block;
+
+char* PutMarkup(char* out, std::string_view piece) {
+#ifdef TUNELARK_SSE2
+  const char* at = piece.data();
+  Store(out, Load(at));
+  if (piece.size() > Block) {
+    Store(out + Block, Load(at + Block));
+    Store(out + 2 * Block, Load(at + 2 * Block));
+    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) Store(out + i, Load(at + i));
+  }
+  return out + piece.size();
+#else
+  return PutPlain<true>(out, piece);
+#endif
+}
+
 // Writes directly into PageOut's buffer, the room for the whole song taken
 // at once: the most its bytes can take, and a block for the copies that
 // reach past the last of them. Padded: the entry's texts are readable a
@@ -107,7 +127,7 @@ class TBufferSink {
 public:
   explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
   ~TBufferSink() { PageOut.Commit(out); }
-  void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
+  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
   void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
   void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
 
@@ -201,9 +221,12 @@ void PrepareMarkup() {
                                 Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
   std::size_t size = 0;
   for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
-  Markup.Storage.assign(size, '\0');
+  // The last piece is readable MarkupSpill past its end as well.
+  Markup.Storage.assign(size + MarkupSpill, '\0');
   char* at = Markup.Storage.data();
-  Markup.Room = 0;
+  // Room for the farthest a piece's copy reaches past its last byte, beyond
+  // the block that every song's room holds.
+  Markup.Room = MarkupSpill - Block;
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     for (int k = 0; k < 2; ++k) {
       std::memcpy(at, texts[i][k].data(), texts[i][k].size());

@@ -269,12 +269,16 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
 // "," are read in one go, anything else by the full rules.
 void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   const std::size_t size = line.size();
-  const std::size_t digitsEnd = std::min(size, InfoMark.size() + 9);
+  const char* const text = line.data();
   std::size_t k = InfoMark.size();
   std::int32_t seconds = 0;
-  for (unsigned digit; k < digitsEnd && (digit = static_cast<unsigned char>(line[k]) - unsigned{'0'}) < 10; ++k)
+  // Up to nine digits, which the line's block to spare keeps readable even
+  // where the line ends first: digits read past its end send it to the
+  // full rules, as k is then no comma's place within the line.
+  static_assert(TTextReader::Slack >= 9);
+  for (unsigned digit; k < InfoMark.size() + 9 && (digit = static_cast<unsigned char>(text[k]) - unsigned{'0'}) < 10; ++k)
     seconds = seconds * 10 + static_cast<std::int32_t>(digit);
-  if (k == InfoMark.size() || k == size || line[k] != ',') return ReadInfoLine(line, entry, withType);
+  if (k == InfoMark.size() || k >= size || text[k] != ',') return ReadInfoLine(line, entry, withType);
   // The comma is the first one: only digits lie between the mark and it.
   const std::size_t separator = SeparatorFrom(line, k + 1);
   if (separator == 0) {
