@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "platform/TextBlocks.h"
 #include "settings/Settings.h"
 
 std::string LastArtist;
@@ -38,14 +35,8 @@ char* PutReference(char* out, char c) {
 constexpr std::size_t Block = 16;
 static_assert(TTextReader::Slack >= Block);
 
-#if defined(__SSE2__) || defined(_M_X64)
-#define TUNELARK_SSE2 1
-__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void Store(char* at, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes); }
-unsigned MarkupChars(__m128i bytes) {
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))));
-}
+#ifdef TUNELARK_SSE2
+static_assert(TextBlockSize == Block);
 #endif
 
 // Copies text to out with "<" and ">" replaced; out has room for four bytes
@@ -57,9 +48,9 @@ char* PutEscaped(char* out, std::string_view text) {
   std::size_t left = text.size();
 #ifdef TUNELARK_SSE2
   while (left >= Block || (Padded && left > 0)) {
-    const __m128i bytes = Load(at);
-    Store(out, bytes);  // whatever follows the markup characters is written again
-    unsigned mask = MarkupChars(bytes);
+    const TTextBlock bytes = LoadBlock(at);
+    StoreBlock(out, bytes);  // whatever follows the markup characters is written again
+    unsigned mask = Matches(bytes, '<') | Matches(bytes, '>');
     if (left < Block) mask &= (1u << left) - 1;
     if (mask == 0) {
       std::size_t step = std::min(left, Block);
@@ -89,8 +80,8 @@ char* PutPlain(char* out, std::string_view text) {
   if constexpr (Padded) {
     // Mostly one block: the markup pieces and the lengths. An empty text
     // is readable a block too, as it never points nowhere here.
-    Store(out, Load(text.data()));
-    for (std::size_t i = Block; i < text.size(); i += Block) Store(out + i, Load(text.data() + i));
+    StoreBlock(out, LoadBlock(text.data()));
+    for (std::size_t i = Block; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
     return out + text.size();
   }
 #endif
@@ -106,11 +97,11 @@ constexpr std::size_t MarkupSpill = 3 * Block;
 char* PutMarkup(char* out, std::string_view piece) {
 #ifdef TUNELARK_SSE2
   const char* at = piece.data();
-  Store(out, Load(at));
+  StoreBlock(out, LoadBlock(at));
   if (piece.size() > Block) {
-    Store(out + Block, Load(at + Block));
-    Store(out + 2 * Block, Load(at + 2 * Block));
-    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) Store(out + i, Load(at + i));
+    StoreBlock(out + Block, LoadBlock(at + Block));
+    StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
+    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
   }
   return out + piece.size();
 #else
@@ -266,11 +257,9 @@ std::uint64_t Load8(const char* at) {
 }
 
 #ifdef TUNELARK_SSE2
-// The bytes with the ASCII letters a to z upper-cased.
-__m128i AsciiUpper(__m128i bytes) {
-  const __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
-                                       _mm_set1_epi8(static_cast<char>(-128 + 26)));
-  return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+// Bit i set where byte i of the two blocks is the same.
+unsigned SameBytes(TTextBlock a, TTextBlock b) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
 }
 #endif
 
@@ -281,10 +270,11 @@ bool SameArtist(std::string_view a, std::string_view b) {
   const std::size_t size = a.size();
 #ifdef TUNELARK_SSE2
   if (Padded && size <= Block) {
-    const __m128i x = Load(a.data()), y = Load(b.data());
+    const TTextBlock x = LoadBlock(a.data()), y = LoadBlock(b.data());
     const unsigned within = (1u << size) - 1;
-    if ((~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & within) == 0) return true;
-    return (~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(AsciiUpper(x), AsciiUpper(y)))) & within) == 0;
+    if ((~SameBytes(x, y) & within) == 0) return true;
+    // Either case will do: small letters on both sides.
+    return (~SameBytes(LowerAscii(x), LowerAscii(y)) & within) == 0;
   }
 #endif
   std::size_t i = 0;

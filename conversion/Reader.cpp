@@ -4,12 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TUNELARK_SSE2 1
-#endif
-
 #include "platform/Paths.h"
+#include "platform/TextBlocks.h"
 
 TTextReader PlaylistIn;
 
@@ -49,21 +45,11 @@ bool IsSeparatorAt(std::string_view text, std::size_t i) {
   return i > 0 && i + 1 < text.size() && text[i - 1] == ' ' && text[i + 1] == ' ';
 }
 
-#ifdef TUNELARK_SSE2
-// Bit i set where byte i of the 16 at at equals c; only the first count
-// bytes count (the bytes after a line are readable, but not part of it).
-unsigned Matches(__m128i bytes, char c, std::size_t count) {
-  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-  return count >= 16 ? mask : mask & ((1u << count) - 1);
-}
-__m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-#endif
-
 // First position of " - " in text, 0 when there is none.
 std::size_t SeparatorPos(std::string_view text) {
 #ifdef TUNELARK_SSE2
-  for (std::size_t i = 0; i < text.size(); i += 16)
-    for (unsigned dashes = Matches(Load(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+  for (std::size_t i = 0; i < text.size(); i += TextBlockSize)
+    for (unsigned dashes = Matches(LoadBlock(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
       std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
       if (IsSeparatorAt(text, at)) return at;
     }
@@ -79,8 +65,8 @@ std::size_t SeparatorPos(std::string_view text) {
 void FindCommaAndSeparator(std::string_view line, std::size_t& comma, std::size_t& separator) {
   comma = separator = 0;
 #ifdef TUNELARK_SSE2
-  for (std::size_t i = 0; i < line.size() && (comma == 0 || separator == 0); i += 16) {
-    const __m128i bytes = Load(line.data() + i);
+  for (std::size_t i = 0; i < line.size() && (comma == 0 || separator == 0); i += TextBlockSize) {
+    const TTextBlock bytes = LoadBlock(line.data() + i);
     const std::size_t count = line.size() - i;
     if (comma == 0)
       if (unsigned commas = Matches(bytes, ',', count)) comma = i + static_cast<std::size_t>(std::countr_zero(commas)) + 1;
@@ -114,8 +100,8 @@ TPathMarks FindPathMarks(std::string_view line) {
     if (!marks.infoMark && StartsWithInfoMark(line.substr(at))) marks.infoMark = true;
   };
 #ifdef TUNELARK_SSE2
-  for (std::size_t i = 0; i < line.size(); i += 16) {
-    const __m128i bytes = Load(line.data() + i);
+  for (std::size_t i = 0; i < line.size(); i += TextBlockSize) {
+    const TTextBlock bytes = LoadBlock(line.data() + i);
     const std::size_t count = line.size() - i;
     for (unsigned hashes = Matches(bytes, '#', count); hashes; hashes &= hashes - 1)
       checkMark(i + static_cast<std::size_t>(std::countr_zero(hashes)));
@@ -141,15 +127,15 @@ std::size_t ExtensionStart(std::string_view path) {
   std::size_t i = path.size();
 #ifdef TUNELARK_SSE2
   // From the end, sixteen bytes at a time, while they lie within the path.
-  for (; i >= 16; i -= 16) {
-    const __m128i bytes = Load(path.data() + i - 16);
-    unsigned dots = Matches(bytes, '.', 16);
-    unsigned separators = Matches(bytes, '\\', 16) | Matches(bytes, ':', 16);
-    if (IsPathSeparator('/')) separators |= Matches(bytes, '/', 16);
+  for (; i >= TextBlockSize; i -= TextBlockSize) {
+    const TTextBlock bytes = LoadBlock(path.data() + i - TextBlockSize);
+    unsigned dots = Matches(bytes, '.');
+    unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':');
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
     if (dots | separators) {
       // The last one decides: std::countl_zero is 32 for no bit at all.
       if (std::countl_zero(dots) < std::countl_zero(separators))
-        return i - 16 + 31 - static_cast<std::size_t>(std::countl_zero(dots));
+        return i - TextBlockSize + 31 - static_cast<std::size_t>(std::countl_zero(dots));
       return path.size();
     }
   }
@@ -183,13 +169,9 @@ std::string_view LowerLongFileType(std::string_view extension) {
 std::string_view LowerFileType(std::string_view extension) {
 #ifdef TUNELARK_SSE2
   // From one to sixteen bytes; an empty extension may point nowhere.
-  if (extension.size() - 1 < 16) {
+  if (extension.size() - 1 < TextBlockSize) {
     // The extension is readable a block past its end, as the line it is in.
-    const __m128i bytes = Load(extension.data());
-    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(128 - 'A'))),
-                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(FileTypeText),
-                     _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A'))));
+    StoreBlock(FileTypeText, LowerAscii(LoadBlock(extension.data())));
     return {FileTypeText, extension.size()};
   }
 #endif
@@ -227,8 +209,8 @@ std::int32_t ReadDuration(std::string_view text) {
 // The first " - " at or after index from (from > 0), 0 when there is none.
 std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
 #ifdef TUNELARK_SSE2
-  for (std::size_t i = from; i < text.size(); i += 16)
-    for (unsigned dashes = Matches(Load(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+  for (std::size_t i = from; i < text.size(); i += TextBlockSize)
+    for (unsigned dashes = Matches(LoadBlock(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
       std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
       if (IsSeparatorAt(text, at)) return at;
     }

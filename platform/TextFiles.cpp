@@ -8,10 +8,7 @@
 #include <utility>
 
 #include "platform/SystemFiles.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "platform/TextBlocks.h"
 
 namespace {
 
@@ -25,14 +22,9 @@ constexpr char CtrlZ = TTextReader::CtrlZ;
 // reader). Bits past size are clear.
 void FindLineMarks(const char* block, std::size_t size, std::uint64_t* marks) {
   std::size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef TUNELARK_SSE2
   // Whole words of 64 bytes; block is readable up to the next multiple of 64.
-  const __m128i highest = _mm_set1_epi8(CtrlZ);
-  auto candidates = [&](const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
-  };
+  auto candidates = [](const char* at) { return static_cast<std::uint64_t>(AtMost(LoadBlock(at), CtrlZ)); };
   for (; i < size; i += 64)
     marks[i / 64] = candidates(block + i) | candidates(block + i + 16) << 16 | candidates(block + i + 32) << 32 |
                     candidates(block + i + 48) << 48;

@@ -1,47 +1,67 @@
 #!/usr/bin/env bash
 # Checks beyond the test suite, each in a build folder of its own:
-#   fuzz [seconds]  builds the libFuzzer targets (build-fuzz) and runs each on
-#                   its corpus, seeded from tests/data, for that long (30 s)
+#   fuzz [seconds]  builds the libFuzzer targets twice, with the SSE2 text
+#                   scanning (build-fuzz) and without it (build-fuzz-scalar),
+#                   and runs each target on its corpus, seeded from tests/data
+#                   and fuzz/fuzz_seeds.cpp, for that long (30 s) split
+#                   evenly between the two builds
 #   sanitize        builds everything under AddressSanitizer and UBSan
 #                   (build-asan) and runs the whole test suite; any report fails
+#   scalar          builds the core without the SSE2 text scanning, under
+#                   AddressSanitizer and UBSan (build-scalar), and runs its
+#                   tests: the plain byte loops that no other build runs
 #   browser         installs Chromium and runs the page-in-a-browser test of build/
 #   desktop         installs build/ into a scratch prefix and validates the
 #                   desktop entry and the AppStream metadata
 #   deb             builds the Debian package of build/, checks it with lintian,
 #                   installs it, converts the worked example and removes it
-#   all             browser, sanitize, fuzz, desktop and deb, as CI runs them
+#   all             browser, sanitize, scalar, fuzz, desktop and deb, as CI
+#                   runs them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 
 jobs=$(nproc)
 
-fuzz() {
-  local seconds=${1:-30} target status corpora dict
-  ensure_packages cmake make clang libclang-rt-14-dev
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The libFuzzer targets in a build folder, with or without the SSE2 scanning.
+fuzz_build() {
+  local folder=$1 vector=$2
+  cmake -S . -B "$folder" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTUNELARK_BUILD_FUZZ=ON -DTUNELARK_BUILD_UI=OFF -DTUNELARK_BUILD_TESTS=OFF \
-    -DTUNELARK_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs"
+    -DTUNELARK_BUILD_BENCH=OFF -DTUNELARK_VECTOR_SCAN="$vector" >/dev/null
+  cmake --build "$folder" -j"$jobs"
+}
+
+fuzz() {
+  local seconds=${1:-30} half target build status corpora dict log
+  ensure_packages cmake make clang libclang-rt-14-dev
+  fuzz_build build-fuzz ON
+  fuzz_build build-fuzz-scalar OFF
   rm -rf build-fuzz/seeds
   build-fuzz/fuzz/fuzz_seeds tests/data build-fuzz/seeds
   mkdir -p build-fuzz/artifacts
+  half=$(((seconds + 1) / 2))
   for target in page duration settings; do
+    # Both builds grow one corpus: what one finds, the other starts from.
     mkdir -p "build-fuzz/corpus/$target"
     corpora=("build-fuzz/corpus/$target" "build-fuzz/seeds/$target")
     dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
-    echo "== ${target}_fuzzer for ${seconds} s"
-    status=0
-    build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" -artifact_prefix="build-fuzz/artifacts/$target-" \
-      "${corpora[@]}" 2>"build-fuzz/$target.log" || status=$?
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done' "build-fuzz/$target.log" || true
-    if ((status)); then
-      tail -n 60 "build-fuzz/$target.log"
-      echo "${target}_fuzzer failed; the input is in build-fuzz/artifacts" >&2
-      return 1
-    fi
+    for build in build-fuzz build-fuzz-scalar; do
+      echo "== ${target}_fuzzer of $build for ${half} s"
+      log="$build/$target.log"
+      status=0
+      "$build/fuzz/${target}_fuzzer" -max_total_time="$half" -max_len=8192 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+        -artifact_prefix="build-fuzz/artifacts/$target-${build#build-fuzz}-" \
+        "${corpora[@]}" 2>"$log" || status=$?
+      grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done|DONE' "$log" || true
+      if ((status)); then
+        tail -n 60 "$log"
+        echo "${target}_fuzzer of $build failed; the input is in build-fuzz/artifacts" >&2
+        return 1
+      fi
+    done
   done
 }
 
@@ -64,6 +84,27 @@ sanitize() {
   if grep -nE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' \
       build-asan/Testing/Temporary/LastTest.log; then
     echo "sanitizer reports: see build-asan/Testing/Temporary/LastTest.log" >&2
+    return 1
+  fi
+  return "$status"
+}
+
+scalar() {
+  ensure_packages cmake make g++ libgtest-dev libgmock-dev
+  local flags="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
+    -DTUNELARK_VECTOR_SCAN=OFF -DTUNELARK_BUILD_UI=OFF -DTUNELARK_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-scalar -j"$jobs"
+  # TooManyOpenFiles as in sanitize; the pages in Chromium do not depend on
+  # how the text was scanned.
+  local status=0
+  ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-scalar --output-on-failure -j"$jobs" \
+      -E '^TextReader\.TooManyOpenFiles$|PageInBrowser' || status=$?
+  if grep -nE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' \
+      build-scalar/Testing/Temporary/LastTest.log; then
+    echo "sanitizer reports: see build-scalar/Testing/Temporary/LastTest.log" >&2
     return 1
   fi
   return "$status"
@@ -96,10 +137,11 @@ deb() {
 case ${1:-all} in
   fuzz) shift; fuzz "$@" ;;
   sanitize) sanitize ;;
+  scalar) scalar ;;
   browser) browser ;;
   desktop) desktop ;;
   deb) deb ;;
   # Chromium comes first so that the sanitizer run checks the pages as well.
-  all) browser; sanitize; fuzz 30; desktop; deb ;;
-  *) echo "usage: $0 fuzz [seconds] | sanitize | browser | desktop | deb | all" >&2; exit 2 ;;
+  all) browser; sanitize; scalar; fuzz 30; desktop; deb ;;
+  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | desktop | deb | all" >&2; exit 2 ;;
 esac
