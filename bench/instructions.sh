@@ -8,9 +8,10 @@
 #
 #   bash bench/instructions.sh [build folder] [entries]   (default: build 100000)
 set -euo pipefail
+source "$(dirname "$0")/../tools/packages.sh"
+ensure_packages valgrind python3
 build=$(realpath "${1:-build}")
 entries=${2:-100000}
-command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/tunelark" "$work/"
