@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzReport.h"
+#include "PageInput.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
@@ -22,8 +23,8 @@ struct TVariant {
   std::function<void()> apply;
 };
 
-// Option sets worth starting from: each layout, both layouts at once, and
-// formats beyond the tag lists with the filter on.
+// Option sets worth starting from: each layout, both layouts at once,
+// formats beyond the tag lists with the filter on, and no markup at all.
 const std::vector<TVariant> Variants = {
     {"paragraphs", [] { Settings.StyleSheet.Assign("style.css"); }},
     {"lists", [] { Settings.UseList = 1; Settings.IncludeType = 1; }},
@@ -38,6 +39,27 @@ const std::vector<TVariant> Variants = {
        Settings.LengthFormat = 5;
        Settings.TypeFormat = 0x7FFFFFFF;
      }},
+    {"plain", [] {
+       Settings.ArtistFormat = 0;
+       Settings.TitleFormat = -1;
+       Settings.LengthFormat = 0;
+       Settings.TypeFormat = -5;
+     }},
+};
+
+// Songs about as long as the reader's and the writer's buffers (256 KiB),
+// written with repetitions: a song of "<" that takes the page buffer to
+// within a few bytes of its end, a path line and a plain title longer than
+// the reader's buffer, and a long artist twice in two spellings.
+const std::vector<std::pair<std::string, std::string>> LongPlaylists = {
+    {"fills-page-buffer",
+     "#EXTM3U\r\n#EXTINF:-1," + Repeat("<", 20) + " - " + Repeat("<", 65509) + "\r\nx\r\n"},
+    {"crosses-read-buffer",
+     "#EXTM3U\r\nC:\\Music\\" + Repeat("Long - Path ", 25000) + ".mp3\r\n#EXTINF:245,Queen - " +
+         Repeat("Plain title ", 21846) + "\r\nC:\\x.MP3\r\n#EXTINF:1,Queen - Short\r\nC:\\y.wav\r\n"},
+    {"long-artist",
+     "#EXTM3U\r\n#EXTINF:3,A" + Repeat("<b>", 23000) + " - One\r\nC:\\x.<p>\r\n#EXTINF:4,a" +
+         Repeat("<B>", 23000) + " - " + Repeat("&<>", 30000) + "\r\nC:\\y.Mp3\r\n"},
 };
 
 // Durations in each of the forms the reader takes, and a few it refuses.
@@ -95,18 +117,22 @@ int main(int argc, char** argv) {
   for (std::string_view duration : Durations)
     WriteBytes((out / "duration" / ("rule-" + std::to_string(durationCount++))).string(), duration);
 
-  std::vector<std::pair<std::string, std::string>> playlists = {{"edges", std::string(EdgePlaylist)}};
+  // The page inputs: each playlist alone and after each record.
+  std::vector<std::pair<std::string, std::string>> plain = {{"edges", std::string(EdgePlaylist)}};
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
     if (entry.is_regular_file() && entry.path().extension() == ".m3u")
-      playlists.emplace_back(entry.path().stem().string(), ReadBytes(entry.path().string()));
-
-  for (const auto& [stem, playlist] : playlists) {
-    WriteBytes((out / "page" / stem).string(), playlist);
-    for (std::size_t i = 0; i < Variants.size(); ++i)
-      WriteBytes((out / "page" / (stem + "-" + std::string(Variants[i].name))).string(),
-                records[i] + playlist);
+      plain.emplace_back(entry.path().stem().string(), ReadBytes(entry.path().string()));
+  std::vector<std::pair<std::string, std::string>> playlists = LongPlaylists;
+  for (const auto& [stem, playlist] : plain) {
+    playlists.emplace_back(stem, Literal(playlist));
     for (const std::string& duration : DurationsIn(playlist))
       WriteBytes((out / "duration" / ("fixture-" + std::to_string(durationCount++))).string(), duration);
+  }
+
+  for (const auto& [stem, input] : playlists) {
+    WriteBytes((out / "page" / stem).string(), input);
+    for (std::size_t i = 0; i < Variants.size(); ++i)
+      WriteBytes((out / "page" / (stem + "-" + std::string(Variants[i].name))).string(), records[i] + input);
   }
   return 0;
 }

@@ -1,13 +1,15 @@
 // Runs arbitrary bytes through WritePage. An input of at least a settings
 // record's size starts with the record (any flags, both layouts at once,
 // formats beyond the tag lists, any texts) and the rest is the playlist;
-// a shorter input is a playlist written with the default options.
+// a shorter input is a playlist written with the default options. The
+// playlist is expanded first (PageInput.h): a few bytes make a long song.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzReport.h"
+#include "PageInput.h"
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -55,14 +57,15 @@ void CheckLineBreaks(std::string_view page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view playlist(reinterpret_cast<const char*>(data), size);
-  if (playlist.size() >= SettingsFileSize) {
-    WriteBytes(RecordPath, playlist.substr(0, SettingsFileSize));
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (input.size() >= SettingsFileSize) {
+    WriteBytes(RecordPath, input.substr(0, SettingsFileSize));
     LoadSettings(RecordPath);
-    playlist.remove_prefix(SettingsFileSize);
+    input.remove_prefix(SettingsFileSize);
   } else {
     ApplyDefaults();
   }
+  const std::string playlist = ExpandPlaylist(input);
   WriteBytes(PlaylistPath, playlist);
 
   std::int32_t count = -1;
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // C string, so a NUL byte in the duration text cuts the message short.
     constexpr std::string_view Tail = "' is not a valid integer value";
     const bool whole = EndsWith(error, Tail);
-    if (error.front() != '\'' || (!whole && playlist.find('\0') == std::string_view::npos))
+    if (error.front() != '\'' || (!whole && playlist.find('\0') == std::string::npos))
       Fail("WritePage raised an unexpected error", Shown(error));
     if (HasAny(error.substr(1, whole ? error.size() - 1 - Tail.size() : std::string::npos), "\r\n\x1A"))
       Fail("a duration text kept a line break or end-of-file mark", Shown(error));

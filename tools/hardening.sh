@@ -3,8 +3,10 @@
 #   fuzz [seconds]  builds the libFuzzer targets twice, with the SSE2 text
 #                   scanning (build-fuzz) and without it (build-fuzz-scalar),
 #                   and runs each target on its corpus, seeded from tests/data
-#                   and fuzz/fuzz_seeds.cpp, for that long (30 s) split
-#                   evenly between the two builds
+#                   and fuzz/fuzz_seeds.cpp, split evenly between the two
+#                   builds: that long (30 s) per target on average, the page
+#                   target (long songs, some milliseconds each) four times as
+#                   long as each of the other two
 #   sanitize        builds everything under AddressSanitizer and UBSan
 #                   (build-asan) and runs the whole test suite; any report fails
 #   scalar          builds the core without the SSE2 text scanning, under
@@ -33,25 +35,27 @@ fuzz_build() {
 }
 
 fuzz() {
-  local seconds=${1:-30} half target build status corpora dict log
+  local seconds=${1:-30} share target build status corpora dict log
   ensure_packages cmake make clang libclang-rt-14-dev
   fuzz_build build-fuzz ON
   fuzz_build build-fuzz-scalar OFF
   rm -rf build-fuzz/seeds
   build-fuzz/fuzz/fuzz_seeds tests/data build-fuzz/seeds
   mkdir -p build-fuzz/artifacts
-  half=$(((seconds + 1) / 2))
   for target in page duration settings; do
+    # Of three times seconds in all, the page target has two thirds; each
+    # target's time is halved between the builds.
+    if [ "$target" = page ]; then share=$seconds; else share=$(((seconds + 3) / 4)); fi
     # Both builds grow one corpus: what one finds, the other starts from.
     mkdir -p "build-fuzz/corpus/$target"
     corpora=("build-fuzz/corpus/$target" "build-fuzz/seeds/$target")
     dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
     for build in build-fuzz build-fuzz-scalar; do
-      echo "== ${target}_fuzzer of $build for ${half} s"
+      echo "== ${target}_fuzzer of $build for ${share} s"
       log="$build/$target.log"
       status=0
-      "$build/fuzz/${target}_fuzzer" -max_total_time="$half" -max_len=8192 -timeout=10 \
+      "$build/fuzz/${target}_fuzzer" -max_total_time="$share" -max_len=8192 -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="build-fuzz/artifacts/$target-${build#build-fuzz}-" \
         "${corpora[@]}" 2>"$log" || status=$?
