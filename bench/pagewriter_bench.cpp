@@ -11,7 +11,14 @@
 // own, so that the page bytes this program keeps for the ceiling do not count.
 //
 //   pagewriter_bench [--entries N] [--rounds N] [--folder DIR] [--memory-only]
+//   pagewriter_bench --long-lines [--rounds N] [--folder DIR]
+//   pagewriter_bench --entries N --write-playlist FILE
 //
+// --long-lines converts playlists whose one entry line is 1, 16 and 128 MiB
+// (paragraphs layout) and prints the rate, the median of the rounds, in MB/s
+// of playlist read, and the peak memory of one conversion: the same work per
+// byte as the ordinary playlist, in other lines. The last form only writes
+// the playlist, for bench/instructions.sh.
 // The defaults are 1,000,000 entries (about 100 MB), 7 rounds and the
 // system's temporary folder.
 
@@ -148,6 +155,38 @@ long ConversionPeakKiB(const std::string& playlist, const std::string& page, int
   return peak;
 }
 
+// One entry whose info line holds mebibytes of title.
+void GenerateLongLine(const std::string& path, long mebibytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << "#EXTM3U\r\n#EXTINF:61,A - ";
+  const std::string part(1 << 20, 't');
+  for (long i = 0; i < mebibytes; ++i) out << part;
+  out << "\r\nC:\\a.mp3\r\n";
+  if (!out.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+void TimeLongLines(const std::filesystem::path& folder, int rounds) {
+  const std::string playlist = (folder / "tunelark-long.m3u").string();
+  const std::string page = (folder / "tunelark-long.html").string();
+  std::printf("one entry line, paragraphs, median of %d rounds:\n", rounds);
+  for (long mebibytes : {1L, 16L, 128L}) {
+    GenerateLongLine(playlist, mebibytes);
+    const double megabytes = static_cast<double>(std::filesystem::file_size(playlist)) / 1e6;
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+      std::int32_t count;
+      times.push_back(TimeConversion(playlist, page, 0, count));
+    }
+    std::printf("%4ld MiB line: %7.0f MB/s, peak %.1f MB\n", mebibytes, megabytes / Median(times),
+                ConversionPeakKiB(playlist, page, 0) / 1024.0);
+  }
+  std::filesystem::remove(playlist);
+  std::filesystem::remove(page);
+}
+
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -163,9 +202,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (argc == 5 && std::strcmp(argv[1], "--entries") == 0 && std::strcmp(argv[3], "--write-playlist") == 0) {
+    GeneratePlaylist(argv[4], std::atol(argv[2]));
+    return 0;
+  }
+
   long entries = 1000000;
   int rounds = 7;
-  bool memoryOnly = false;
+  bool memoryOnly = false, longLines = false;
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -173,10 +217,16 @@ int main(int argc, char** argv) {
     else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
     else if (arg == "--memory-only") memoryOnly = true;
+    else if (arg == "--long-lines") longLines = true;
     else {
-      std::fprintf(stderr, "usage: %s [--entries N] [--rounds N] [--folder DIR] [--memory-only]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--entries N] [--rounds N] [--folder DIR] [--memory-only | --long-lines]\n",
+                   argv[0]);
       return 2;
     }
+  }
+  if (longLines) {
+    TimeLongLines(folder, rounds);
+    return 0;
   }
   std::string playlist = (folder / "tunelark-bench.m3u").string();
   std::string page = (folder / "tunelark-bench.html").string();

@@ -78,12 +78,35 @@ template <bool Padded>
 char* PutPlain(char* out, std::string_view text) {
 #ifdef TUNELARK_SSE2
   if constexpr (Padded) {
-    for (std::size_t i = 0; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
+    // Mostly one block: the markup pieces and the lengths. An empty text
+    // is readable a block too, as it never points nowhere here.
+    StoreBlock(out, LoadBlock(text.data()));
+    for (std::size_t i = Block; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
     return out + text.size();
   }
 #endif
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+// A markup piece: one block for the short ones, and three for those of the
+// table, which mostly take two or three, without a loop. The pieces are
+// readable MarkupSpill bytes past their start.
+constexpr std::size_t MarkupSpill = 3 * Block;
+
+char* PutMarkup(char* out, std::string_view piece) {
+#ifdef TUNELARK_SSE2
+  const char* at = piece.data();
+  StoreBlock(out, LoadBlock(at));
+  if (piece.size() > Block) {
+    StoreBlock(out + Block, LoadBlock(at + Block));
+    StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
+    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
+  }
+  return out + piece.size();
+#else
+  return PutPlain<true>(out, piece);
+#endif
 }
 
 // Writes directly into PageOut's buffer, the room for the whole song taken
@@ -95,7 +118,7 @@ class TBufferSink {
 public:
   explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
   ~TBufferSink() { PageOut.Commit(out); }
-  void Markup(std::string_view piece) { out = PutPlain<true>(out, piece); }
+  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
   void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
   void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
 
@@ -189,9 +212,12 @@ void PrepareMarkup() {
                                 Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
   std::size_t size = 0;
   for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
-  Markup.Storage.assign(size, '\0');
+  // The last piece is readable MarkupSpill past its end as well.
+  Markup.Storage.assign(size + MarkupSpill, '\0');
   char* at = Markup.Storage.data();
-  Markup.Room = 0;
+  // Room for the farthest a piece's copy reaches past its last byte, beyond
+  // the block that every song's room holds.
+  Markup.Room = MarkupSpill - Block;
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     for (int k = 0; k < 2; ++k) {
       std::memcpy(at, texts[i][k].data(), texts[i][k].size());
@@ -230,9 +256,27 @@ std::uint64_t Load8(const char* at) {
   return bytes;
 }
 
+#ifdef TUNELARK_SSE2
+// Bit i set where byte i of the two blocks is the same.
+unsigned SameBytes(TTextBlock a, TTextBlock b) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+}
+#endif
+
+// Padded: both texts are readable a block past their end.
+template <bool Padded>
 bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
+#ifdef TUNELARK_SSE2
+  if (Padded && size <= Block) {
+    const TTextBlock x = LoadBlock(a.data()), y = LoadBlock(b.data());
+    const unsigned within = (1u << size) - 1;
+    if ((~SameBytes(x, y) & within) == 0) return true;
+    // Either case will do: small letters on both sides.
+    return (~SameBytes(LowerAscii(x), LowerAscii(y)) & within) == 0;
+  }
+#endif
   std::size_t i = 0;
   // Eight bytes at a time up to the first that differ: mostly the very same
   // artist, or another one that differs in a byte that is not a letter.
@@ -246,6 +290,13 @@ bool SameArtist(std::string_view a, std::string_view b) {
   for (; i < size; ++i)
     if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
   return true;
+}
+
+// The group's artist as first written; LastArtist's storage keeps a block to
+// spare after it, so that it can be compared in blocks.
+void SetLastArtist(std::string_view artist) {
+  LastArtist.reserve(artist.size() + Block);
+  LastArtist.assign(artist);
 }
 
 // The file-type filter, comparing without an upper-cased copy.
@@ -276,7 +327,7 @@ void AddEntryView(const TEntryView& entry) {
   if (Markup.Filter && !CanAddType(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
-  const bool newGroup = !SameArtist(entry.Artist, LastArtist);
+  const bool newGroup = !SameArtist<Padded>(entry.Artist, LastArtist);
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
   // A song that needs more room than the buffer has is written in parts,
@@ -288,7 +339,7 @@ void AddEntryView(const TEntryView& entry) {
     TStreamSink sink;
     PutSong(sink, entry, newGroup, parity);
   }
-  if (newGroup) LastArtist.assign(entry.Artist);
+  if (newGroup) SetLastArtist(entry.Artist);
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -343,6 +394,7 @@ void AddEntry(const TEntry& entry) {
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
   RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
   LastArtist.clear();
+  LastArtist.reserve(Block);
   AddedCount = 0;
   PageOut.Create(destPath);
   try {
@@ -355,9 +407,11 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     PlaylistIn.Open(sourcePath);
     PlaylistIn.ReadLine();
     PrepareMarkup();
+    // The file type is looked for only where it is written or filtered.
+    const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
     while (!PlaylistIn.Eof()) {
-      ReadNextView(entry);
+      ReadNextView(entry, withType);
       AddEntryView<true>(entry);
     }
     PlaylistIn.Close();

@@ -152,15 +152,8 @@ char FileTypeText[48 + Slack];
 std::string LongFileTypeText;
 char LengthText[16 + Slack];
 
-std::string_view LowerFileType(std::string_view extension) {
-  if (extension.empty()) return {FileTypeText, 0};  // may point nowhere
-#ifdef TUNELARK_SSE2
-  if (extension.size() <= TextBlockSize) {
-    // The extension is readable a block past its end, as the line it is in.
-    StoreBlock(FileTypeText, LowerAscii(LoadBlock(extension.data())));
-    return {FileTypeText, extension.size()};
-  }
-#endif
+// Longer extensions, and every one without the vector code.
+std::string_view LowerLongFileType(std::string_view extension) {
   char* text = FileTypeText;
   if (extension.size() > 48) {
     LongFileTypeText.assign(extension.size() + Slack, '\0');
@@ -173,13 +166,31 @@ std::string_view LowerFileType(std::string_view extension) {
   return {text, extension.size()};
 }
 
-std::size_t FormatLength(char* text, std::int32_t seconds) {
-  char* end = std::to_chars(text, text + 11, seconds / 60).ptr;
-  std::int32_t rest = seconds % 60;
-  *end++ = ':';
-  *end++ = static_cast<char>('0' + rest / 10);
-  *end++ = static_cast<char>('0' + rest % 10);
-  return static_cast<std::size_t>(end - text);
+std::string_view LowerFileType(std::string_view extension) {
+#ifdef TUNELARK_SSE2
+  // From one to sixteen bytes; an empty extension may point nowhere.
+  if (extension.size() - 1 < TextBlockSize) {
+    // The extension is readable a block past its end, as the line it is in.
+    StoreBlock(FileTypeText, LowerAscii(LoadBlock(extension.data())));
+    return {FileTypeText, extension.size()};
+  }
+#endif
+  if (extension.empty()) return {FileTypeText, 0};
+  return LowerLongFileType(extension);
+}
+
+// "00" to "59", the seconds of a length.
+constexpr char SecondsDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930"
+    "31323334353637383940414243444546474849505152535455565758596061";
+
+inline std::size_t FormatLength(char* text, std::int32_t seconds) {
+  const std::int32_t minutes = seconds / 60, rest = seconds % 60;
+  char* end = minutes < 10 ? (*text = static_cast<char>('0' + minutes), text + 1)
+                           : std::to_chars(text, text + 11, minutes).ptr;
+  *end = ':';
+  std::memcpy(end + 1, SecondsDigits + 2 * rest, 2);
+  return static_cast<std::size_t>(end + 3 - text);
 }
 
 // The duration: plain digits directly, anything else by the full rules.
@@ -195,7 +206,30 @@ std::int32_t ReadDuration(std::string_view text) {
   return StrToInt(text);
 }
 
-void ReadInfoLine(std::string_view line, TEntryView& entry) {
+// The first " - " at or after index from (from > 0), 0 when there is none.
+std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
+#ifdef TUNELARK_SSE2
+  for (std::size_t i = from; i < text.size(); i += TextBlockSize)
+    for (unsigned dashes = Matches(LoadBlock(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
+      if (IsSeparatorAt(text, at)) return at;
+    }
+  return 0;
+#else
+  std::size_t at = SeparatorPos(text.substr(from - 1));
+  return at ? at + from - 1 : 0;
+#endif
+}
+
+// Takes the path line after an info line and fills the entry's file type,
+// or leaves it empty when the caller has no use for it.
+void ReadTypeOfPath(TEntryView& entry, bool withType) {
+  // The info line stays readable while its path line is read.
+  std::string_view path = PlaylistIn.ReadLineView();
+  entry.FileType = withType ? LowerFileType(path.substr(ExtensionStart(path))) : std::string_view(FileTypeText, 0);
+}
+
+void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   std::size_t comma, separator;
   FindCommaAndSeparator(line, comma, separator);
   long long length = static_cast<long long>(line.size());
@@ -210,16 +244,40 @@ void ReadInfoLine(std::string_view line, TEntryView& entry) {
   }
   std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
   entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
+  ReadTypeOfPath(entry, withType);
+}
 
-  // The info line stays readable while its path line is read.
-  std::string_view path = PlaylistIn.ReadLineView();
-  entry.FileType = LowerFileType(path.substr(ExtensionStart(path)));
+// An info line that starts with the info mark: the usual "#EXTINF:" digits
+// "," are read in one go, anything else by the full rules.
+void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType) {
+  const std::size_t size = line.size();
+  const char* const text = line.data();
+  std::size_t k = InfoMark.size();
+  std::int32_t seconds = 0;
+  // Up to nine digits, which the line's block to spare keeps readable even
+  // where the line ends first: digits read past its end send it to the
+  // full rules, as k is then no comma's place within the line.
+  static_assert(TTextReader::Slack >= 9);
+  for (unsigned digit; k < InfoMark.size() + 9 && (digit = static_cast<unsigned char>(text[k]) - unsigned{'0'}) < 10; ++k)
+    seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+  if (k == InfoMark.size() || k >= size || text[k] != ',') return ReadInfoLine(line, entry, withType);
+  // The comma is the first one: only digits lie between the mark and it.
+  const std::size_t separator = SeparatorFrom(line, k + 1);
+  if (separator == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = line.substr(k + 1);
+  } else {
+    entry.Artist = separator - 1 > k + 1 ? line.substr(k + 1, separator - 1 - (k + 1)) : NoArtist;
+    entry.Title = line.substr(std::min(separator + 2, size));
+  }
+  entry.Length = std::string_view(LengthText, FormatLength(LengthText, seconds));
+  ReadTypeOfPath(entry, withType);
 }
 
 // Fills the entry from a path line's file name.
-void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry) {
+void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
   std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
-  entry.FileType = LowerFileType(line.substr(dot));
+  entry.FileType = withType ? LowerFileType(line.substr(dot)) : std::string_view(FileTypeText, 0);
   entry.Length = NoLength;
   std::string_view name = line.substr(marks.separator);
   long long e = static_cast<long long>(dot - marks.separator) + 1;
@@ -278,17 +336,17 @@ std::string GetLengthStr(std::int32_t seconds) {
   return std::string(text, FormatLength(text, seconds));
 }
 
-void ReadNextView(TEntryView& entry) {
+void ReadNextView(TEntryView& entry, bool withType) {
   std::string_view line = PlaylistIn.ReadLineView();
   if (StartsWithInfoMark(line)) {
-    ReadInfoLine(line, entry);
+    ReadMarkedInfoLine(line, entry, withType);
     return;
   }
   TPathMarks marks = FindPathMarks(line);
   if (marks.infoMark)
-    ReadInfoLine(line, entry);
+    ReadInfoLine(line, entry, withType);
   else
-    ReadPathLine(line, marks, entry);
+    ReadPathLine(line, marks, entry, withType);
 }
 
 void ReadNext(TEntry& entry) {

@@ -31,8 +31,9 @@ extern TTextReader PlaylistIn;
 // path line alone. Raises "'%s' is not a valid integer value" for a malformed
 // duration. Callers test PlaylistIn.Eof() before each call.
 void ReadNext(TEntry& entry);
-// The same, without copying the texts.
-void ReadNextView(TEntryView& entry);
+// The same, without copying the texts. Without withType the file type is
+// left empty, and the path line after an info line is only passed over.
+void ReadNextView(TEntryView& entry, bool withType = true);
 
 // Minutes, a colon and two-digit seconds: 245 gives "4:05".
 std::string GetLengthStr(std::int32_t seconds);

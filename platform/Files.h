@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,7 +87,24 @@ public:
   // The next line as a view into the reader's own storage, without a copy.
   // It stays valid while one more line is read, so that an entry of two
   // lines can use both; the second line after it may take its place.
-  std::string_view ReadLineView();
+  std::string_view ReadLineView() {
+    // Most lines end in LF or CR LF within the block.
+    if (pos < end && buffer[pos] != CtrlZ) {
+      const std::size_t mark = NextMark(pos);
+      if (mark < end) {
+        const std::size_t start = pos;
+        if (buffer[mark] == '\n') {
+          pos = mark + 1;
+          return last = {buffer.data() + start, mark - start};
+        }
+        if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+          pos = mark + 2;
+          return last = {buffer.data() + start, mark - start};
+        }
+      }
+    }
+    return ReadLineAnyhow();
+  }
   void ReadLine(std::string& line) {
     std::string_view view = ReadLineView();
     line.assign(view.data(), view.size());
@@ -96,19 +114,47 @@ public:
 
 private:
   bool Fill();
+  std::string_view ReadLineAnyhow();
   std::string_view ReadPieces();
+  // The first LF, CR or Ctrl-Z in the block from index from on, or end.
+  std::size_t NextMark(std::size_t from) const {
+    std::size_t word = from / 64;
+    std::uint64_t bits = markBits[word] & (~std::uint64_t{0} << (from % 64));
+    for (;;) {
+      while (bits == 0) {
+        if (++word * 64 >= end) return end;
+        bits = markBits[word];
+      }
+      const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      const char c = buffer[at];
+      if (c == '\n' || c == '\r' || c == CtrlZ) return at;
+      bits &= bits - 1;
+    }
+  }
 
   TFileHandle handle = NoFile;
   std::string name;
   std::vector<char> buffer;
   std::size_t pos = 0;
   std::size_t end = 0;
+  // Bit i of the block's bytes (64 to a word) set where byte i may end a
+  // line: every byte up to Ctrl-Z, found in one pass as the block is read.
+  std::vector<std::uint64_t> markBits;
   // The block that holds the line handed out last while the next block is
   // read into the other one.
   std::vector<char> held;
   // Lines that are not one piece of a block (across a block's end, or with a
-  // lone CR or a Ctrl-Z in them), taken in turns.
-  std::string pieced[2];
+  // lone CR or a Ctrl-Z in them), taken in turns. Their storage grows with
+  // realloc, which moves a large block without copying it where the system
+  // can: a very long line is then held once, not once more as it grows.
+  struct TPieced {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    void Append(const char* text, std::size_t count);
+    void Release() noexcept;
+  };
+  TPieced pieced[2];
   std::string_view last;
 };
 

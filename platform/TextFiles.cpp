@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/SystemFiles.h"
@@ -14,23 +16,27 @@ constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
 constexpr char CtrlZ = TTextReader::CtrlZ;
 
-// The first LF, CR or Ctrl-Z from at on, or stop when there is none: the one
-// pass over the text that finds where each line ends.
-const char* FindLineMark(const char* at, const char* stop) {
-  auto isMark = [](char c) { return c == '\n' || c == '\r' || c == CtrlZ; };
+// Sets bit i of marks where byte i of the first size bytes of block is at
+// most Ctrl-Z: the one pass over the text that finds where lines may end
+// (the few others among those bytes, such as tabs, are passed over by the
+// reader). Bits past size are clear.
+void FindLineMarks(const char* block, std::size_t size, std::uint64_t* marks) {
+  std::size_t i = 0;
 #ifdef TUNELARK_SSE2
-  // Bytes up to 26 are the candidates (one comparison for all three marks);
-  // the few others among them, such as tabs, are passed over.
-  for (; stop - at >= static_cast<std::ptrdiff_t>(TextBlockSize); at += TextBlockSize) {
-    for (unsigned mask = AtMost(LoadBlock(at), CtrlZ); mask; mask &= mask - 1) {
-      const char* candidate = at + std::countr_zero(mask);
-      if (isMark(*candidate)) return candidate;
-    }
+  // Whole words of 64 bytes; block is readable up to the next multiple of 64.
+  auto candidates = [](const char* at) { return static_cast<std::uint64_t>(AtMost(LoadBlock(at), CtrlZ)); };
+  for (; i < size; i += 64)
+    marks[i / 64] = candidates(block + i) | candidates(block + i + 16) << 16 | candidates(block + i + 32) << 32 |
+                    candidates(block + i + 48) << 48;
+  if (size % 64) marks[size / 64] &= ~(~std::uint64_t{0} << (size % 64));
+#else
+  for (; i < size; i += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < 64 && i + k < size; ++k)
+      bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(block[i + k]) <= CtrlZ) << k;
+    marks[i / 64] = bits;
   }
 #endif
-  for (; at < stop; ++at)
-    if (isMark(*at)) return at;
-  return stop;
 }
 
 bool Holds(const std::vector<char>& block, std::string_view text) {
@@ -76,6 +82,7 @@ void TTextReader::Open(const std::string& path) {
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
   buffer.resize(ReadBufferSize + Slack);
+  markBits.resize(ReadBufferSize / 64 + 1);
   pos = end = 0;
 }
 
@@ -85,7 +92,7 @@ void TTextReader::Close() noexcept {
   pos = end = 0;
   last = {};
   // A very long line leaves no storage of its size behind.
-  for (std::string& line : pieced) std::string().swap(line);
+  for (TPieced& line : pieced) line.Release();
   std::vector<char>().swap(held);
 }
 
@@ -101,34 +108,51 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   pos = 0;
   end = got;
+  FindLineMarks(buffer.data(), end, markBits.data());
   return end > 0;
 }
 
-std::string_view TTextReader::ReadLineView() {
+// A line that ReadLineView does not find whole in the block as it stands.
+std::string_view TTextReader::ReadLineAnyhow() {
   if (Eof()) return last = {};
-  const char* start = buffer.data() + pos;
-  const char* stop = buffer.data() + end;
-  const char* mark = FindLineMark(start, stop);
-  // Most lines end in LF or CR LF within the block.
-  if (mark < stop) {
-    std::size_t length = static_cast<std::size_t>(mark - start);
-    if (*mark == '\n') {
-      pos += length + 1;
-      return last = {start, length};
+  const std::size_t mark = NextMark(pos);
+  if (mark < end) {
+    const std::size_t start = pos;
+    if (buffer[mark] == '\n') {
+      pos = mark + 1;
+      return last = {buffer.data() + start, mark - start};
     }
-    if (*mark == '\r' && mark + 1 < stop && mark[1] == '\n') {
-      pos += length + 2;
-      return last = {start, length};
+    if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+      pos = mark + 2;
+      return last = {buffer.data() + start, mark - start};
     }
   }
   return last = ReadPieces();
 }
 
-// A line that is not one piece of the block, put together in a string of
-// its own.
+void TTextReader::TPieced::Append(const char* text, std::size_t count) {
+  if (capacity - size < count) {
+    const std::size_t grown = std::max(2 * capacity, size + count);
+    void* moved = std::realloc(data, grown);
+    if (!moved) throw std::bad_alloc();
+    data = static_cast<char*>(moved);
+    capacity = grown;
+  }
+  if (count) std::memcpy(data + size, text, count);
+  size += count;
+}
+
+void TTextReader::TPieced::Release() noexcept {
+  std::free(data);
+  data = nullptr;
+  size = capacity = 0;
+}
+
+// A line that is not one piece of the block, put together in storage of its
+// own.
 std::string_view TTextReader::ReadPieces() {
-  std::string& line = pieced[0].data() == last.data() ? pieced[1] : pieced[0];
-  line.clear();
+  TPieced& line = last.data() && pieced[0].data == last.data() ? pieced[1] : pieced[0];
+  line.size = 0;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
   while (Fill()) {
     const char* start = buffer.data() + pos;
@@ -147,15 +171,16 @@ std::string_view TTextReader::ReadPieces() {
       while (piece < stop) {
         auto* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<std::size_t>(stop - piece)));
         const char* pieceEnd = cr ? cr : stop;
-        line.append(piece, static_cast<std::size_t>(pieceEnd - piece));
+        line.Append(piece, static_cast<std::size_t>(pieceEnd - piece));
         piece = cr ? cr + 1 : stop;
       }
     }
     if (lineFeed) break;
   }
-  std::size_t length = line.size();
-  line.append(Slack, '\0');
-  return {line.data(), length};
+  const std::size_t length = line.size;
+  static constexpr char Zeros[Slack] = {};
+  line.Append(Zeros, Slack);
+  return {line.data, length};
 }
 
 TTextWriter::~TTextWriter() { CloseQuietly(); }
