@@ -10,6 +10,3 @@ std::string FormatDateTime(const std::tm& local);
 
 // FormatDateTime of the given moment in local time.
 std::string LocalDateTimeText(std::time_t moment);
-
-// True where 8-bit texts are UTF-8 (the locale's character set).
-bool SystemIsUtf8();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/DateTime.h"
+#include "platform/TextEncoding.h"
 
 TSettings Settings{};
 

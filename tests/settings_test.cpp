@@ -18,7 +18,7 @@
 #include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
-#include "platform/DateTime.h"
+#include "platform/TextEncoding.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"

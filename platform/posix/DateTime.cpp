@@ -1,6 +1,5 @@
 #include "platform/DateTime.h"
 
-#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -39,13 +38,4 @@ std::string LocalDateTimeText(std::time_t moment) {
   std::tm local{};
   localtime_r(&moment, &local);
   return FormatDateTime(local);
-}
-
-bool SystemIsUtf8() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (!locale) return false;
-  const char* codeset = nl_langinfo_l(CODESET, locale);
-  bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  freelocale(locale);
-  return utf8;
 }

@@ -45,6 +45,3 @@ std::string LocalDateTimeText(std::time_t moment) {
   localtime_s(&local, &moment);
   return FormatDateTime(local);
 }
-
-// Texts are in the ANSI code page, one byte a character, and pass unchanged.
-bool SystemIsUtf8() { return false; }

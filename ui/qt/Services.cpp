@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QByteArrayList>
 #include <QtGlobal>
+
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -56,17 +55,9 @@ void HoldQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
   HeldNotes().push_back({type, context.category ? context.category : "", text});
 }
 
-// The code of the user's locale, as the environment names it. Qt switches
-// the program's own locale to UTF-8 whatever the user's is, so this is asked
-// of a locale object of its own.
-TTerminalCode UserTerminalCode() {
-  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (!user) return TTerminalCode::EightBit;
-  const char* codeset = ::nl_langinfo_l(CODESET, user);
-  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0);
-  ::freelocale(user);
-  return utf8 ? TTerminalCode::Utf8 : TTerminalCode::EightBit;
-}
+// The code of the user's terminal: Qt switches the program's own locale to
+// UTF-8 whatever the user's is, so this follows the user's locale.
+TTerminalCode UserTerminalCode() { return SystemIsUtf8() ? TTerminalCode::Utf8 : TTerminalCode::EightBit; }
 
 void WriteBox(std::string_view caption, std::string_view text, std::string_view answer = {}) {
   static const TTerminalCode code = UserTerminalCode();
