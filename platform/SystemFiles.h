@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/Files.h"
 
@@ -37,6 +38,9 @@ int SysClose(TFileHandle handle);
 // that saves killed midway left behind (their processes have ended) are
 // removed first.
 int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath);
+// The process that wrote a temporary file "FILE.<pid>-<n>.tmp" of the file
+// FILE, as SysCreateTemp names them: 0 when name is no such file.
+unsigned long TempFileWriter(std::string_view name, std::string_view file);
 // Moves the file from over the file to, replacing it in one step: whoever
 // looks finds the old file or the new one, never a part of either.
 int SysReplace(const std::string& from, const std::string& to);

@@ -154,6 +154,13 @@ struct TPathForm {
 };
 std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name);
 
+// Process ids for the temporary files of saves: this process's; one that no
+// process has any longer (a child that has ended); and one of a child that
+// runs until the returned holder is dropped.
+unsigned long ThisProcessId();
+unsigned long EndedProcessId();
+std::shared_ptr<void> StartRunningProcess(unsigned long& id);
+
 // Whether the test runs in the locale and time zone whose date and time
 // texts the tests expect, as tests/CMakeLists.txt sets them for every test
 // (LC_ALL=C, TZ=UTC): the C locale on POSIX; on Windows its user's locale US

@@ -67,24 +67,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The process that wrote a temporary file "NAME.<pid>-<n>.tmp" beside the
-// file NAME: 0 when name is no such file.
-pid_t TempFileWriter(std::string_view name, std::string_view file) {
-  if (!name.starts_with(file) || name.size() <= file.size() + 1 || name[file.size()] != '.' ||
-      !name.ends_with(".tmp"))
-    return 0;
-  std::string_view middle = name.substr(file.size() + 1, name.size() - file.size() - 5);
-  const std::size_t dash = middle.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == middle.size()) return 0;
-  pid_t pid = 0;
-  for (std::size_t i = 0; i < middle.size(); ++i) {
-    if (i == dash) continue;
-    if (middle[i] < '0' || middle[i] > '9') return 0;
-    if (i < dash) pid = pid * 10 + (middle[i] - '0');
-  }
-  return pid;
-}
-
 // A save that was killed before it could move its temporary file into place
 // left that file behind. Each save removes those of processes that have
 // ended (and of this one, which saves one file at a time); a save still
@@ -95,7 +77,7 @@ void RemoveStaleTemps(const std::string& path) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!listing) return;
   while (const dirent* entry = ::readdir(listing)) {
-    const pid_t writer = TempFileWriter(entry->d_name, file);
+    const auto writer = static_cast<pid_t>(TempFileWriter(entry->d_name, file));
     if (writer <= 0) continue;
     if (writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH))
       ::unlinkat(::dirfd(listing), entry->d_name, 0);

@@ -95,6 +95,35 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
+// A save that was killed before it could move its temporary file into place
+// left that file behind. Each save removes those of processes that have
+// ended (and of this one, which saves one file at a time); a save still
+// running in another process keeps its own.
+void RemoveStaleTemps(const std::string& path) {
+  const std::size_t split = path.find_last_of("\\:/");
+  const std::string folder = split == std::string::npos ? std::string() : path.substr(0, split + 1);
+  const std::string file = path.substr(folder.size());
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((path + ".*-*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const unsigned long writer = TempFileWriter(found.cFileName, file);
+    if (writer == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    bool ended = writer == GetCurrentProcessId();
+    if (!ended) {
+      HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(writer));
+      if (process) {
+        ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+        CloseHandle(process);
+      } else {
+        ended = GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+      }
+    }
+    if (ended) DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 // The text in the system's code page; nothing when a character has no byte
 // there (the code page would put a "?" or a look-alike in its place).
 std::optional<std::string> InCodePage(const std::wstring& text) {
@@ -232,6 +261,7 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
     const DWORD old = GetFileAttributesA(path.c_str());
     if (old != INVALID_FILE_ATTRIBUTES && (old & KeptAttributes)) attributes = old & KeptAttributes;
   }
+  RemoveStaleTemps(path);
   const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + std::to_string(attempt) + ".tmp";

@@ -292,3 +292,25 @@ std::vector<TPathForm> PathForms(const std::string& folder, const std::string& n
       {"with . and //", folder + "/.//" + name},
   };
 }
+
+unsigned long ThisProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+unsigned long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return static_cast<unsigned long>(child);
+}
+
+std::shared_ptr<void> StartRunningProcess(unsigned long& id) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  id = static_cast<unsigned long>(child);
+  return std::shared_ptr<void>(nullptr, [child](void*) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  });
+}

@@ -295,3 +295,42 @@ std::vector<TPathForm> PathForms(const std::string& folder, const std::string& n
     forms.push_back({"short name", std::string(shortName, length)});
   return forms;
 }
+
+namespace {
+
+// A child that never gets to run a line: cmd.exe, created suspended.
+PROCESS_INFORMATION StartSuspendedChild() {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  char command[] = "cmd.exe /c exit 0";
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process))
+    return {};
+  CloseHandle(process.hThread);
+  return process;
+}
+
+}  // namespace
+
+unsigned long ThisProcessId() { return GetCurrentProcessId(); }
+
+unsigned long EndedProcessId() {
+  const PROCESS_INFORMATION child = StartSuspendedChild();
+  if (!child.hProcess) return 0;
+  TerminateProcess(child.hProcess, 0);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  CloseHandle(child.hProcess);
+  return child.dwProcessId;
+}
+
+std::shared_ptr<void> StartRunningProcess(unsigned long& id) {
+  const PROCESS_INFORMATION child = StartSuspendedChild();
+  id = child.dwProcessId;
+  if (!child.hProcess) return nullptr;
+  return std::shared_ptr<void>(child.hProcess, [](HANDLE process) {
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+  });
+}
