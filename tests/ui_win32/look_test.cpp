@@ -255,3 +255,169 @@ TEST_F(LookTest, ScreenReadersNameEveryFieldAndBrowseButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both windows as the layout tables give them, scaled to dpi: the client
+// area, every control at its place and size (a pixel either way for the
+// rounding), in the window's font scaled alike, its caption not cut off.
+// The frame is the system's, drawn for the display's real dots per inch:
+// the client area is checked only at those (real).
+template <typename TId, std::size_t N>
+void ExpectScaledLayout(HWND window, const TWindowSpec& spec, const TControlSpec<TId> (&table)[N],
+                        UINT dpi, bool real = true) {
+  SCOPED_TRACE(std::string(spec.Name) + " at " + std::to_string(dpi) + " dpi");
+  const double scale = dpi / 96.0;
+  RECT client;
+  GetClientRect(window, &client);
+  if (real) {
+    EXPECT_NEAR(client.right, spec.ClientWidth * scale, 1);
+    EXPECT_NEAR(client.bottom, spec.ClientHeight * scale, 1);
+  }
+  for (const auto& c : table) {
+    if (c.Kind == TControlKind::Panel)
+      continue;
+    SCOPED_TRACE(std::string(c.Name));
+    const HWND control = GetDlgItem(window, static_cast<int>(c.Id));
+    int x = c.X, y = c.Y;
+    if (c.Parent != TId::None) {
+      x += SpecOf(table, c.Parent).X;
+      y += SpecOf(table, c.Parent).Y;
+    }
+    const RECT place = ClientPlace(window, control);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    EXPECT_NEAR(place.left, x * scale, 1);
+    EXPECT_NEAR(place.top, y * scale, 1);
+    EXPECT_NEAR(height, c.H * scale, 1);
+    if (c.Kind == TControlKind::Label)
+      EXPECT_GE(width, c.W * scale - 1);
+    else
+      EXPECT_NEAR(width, c.W * scale, 1);
+    if (c.Kind == TControlKind::Bevel)
+      continue;
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    LOGFONTA face{};
+    ASSERT_NE(GetObjectA(font, sizeof face, &face), 0);
+    EXPECT_NEAR(face.lfHeight, -spec.FontPixels * scale, 1);
+
+    // The caption fits: beside the box of a check box, inside a label.
+    if (c.Kind != TControlKind::CheckBox && c.Kind != TControlKind::Label)
+      continue;
+    std::string caption = TextOf(control);
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    const int box = c.Kind == TControlKind::CheckBox ? GetSystemMetrics(SM_CXMENUCHECK) : 0;
+    EXPECT_LE(box + text.right, width) << caption;
+    EXPECT_LE(text.bottom, height + 1) << caption;
+  }
+}
+
+// The display's dots per inch in the registry of the Wine folder, which Wine
+// reads when a program starts; the old value comes back at the end.
+class TRegistryDpi {
+public:
+  explicit TRegistryDpi(DWORD dpi) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &Key, nullptr);
+    DWORD size = sizeof Old;
+    HadOld = RegQueryValueExA(Key, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&Old),
+                              &size) == ERROR_SUCCESS;
+    RegSetValueExA(Key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~TRegistryDpi() {
+    if (HadOld)
+      RegSetValueExA(Key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Old), sizeof Old);
+    else
+      RegDeleteValueA(Key, "LogPixels");
+    RegCloseKey(Key);
+  }
+  TRegistryDpi(const TRegistryDpi&) = delete;
+  TRegistryDpi& operator=(const TRegistryDpi&) = delete;
+
+private:
+  HKEY Key = nullptr;
+  DWORD Old = 0;
+  bool HadOld = false;
+};
+
+// Runs the tests of filter in a new run of this program; its exit status.
+DWORD RunSelf(const std::string& filter) {
+  char self[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = "\"" + std::string(self) + "\" --gtest_filter=" + filter;
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                      &process))
+    return static_cast<DWORD>(-1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
+
+constexpr UINT HighDpi = 144;
+constexpr char HighDpiRun[] = "TUNELARK_TEST_HIGH_DPI";
+
+// At 150 % the windows are the layout's at 144 dots per inch, and the output
+// area is all in view after a result. The display's scale is the system's,
+// which Wine takes from its registry when a program starts: the test runs
+// itself anew with 144 there and checks in that run.
+TEST(HighDpiTest, BothWindowsScaleWithTheDisplay) {
+  if (!GetEnvironmentVariableA(HighDpiRun, nullptr, 0)) {
+    TRegistryDpi dpi(HighDpi);
+    SetEnvironmentVariableA(HighDpiRun, "1");
+    const DWORD status = RunSelf("HighDpiTest.*");
+    SetEnvironmentVariableA(HighDpiRun, nullptr);
+    EXPECT_EQ(status, 0u);
+    return;
+  }
+  if (SystemDpi() != HighDpi)
+    GTEST_SKIP() << "the system keeps " << SystemDpi() << " dots per inch until the next logon";
+
+  Settings = {};
+  TTempDir dir;
+  WriteBytes(dir / "list.m3u", ReadBytes(TestData("list.m3u")));
+  TFakeServices services;
+  TForm1 form(services, dir / "tunelark.dat");
+  form.Show(SW_SHOW);
+  EXPECT_EQ(DpiOf(form.Handle()), HighDpi);
+  ExpectScaledLayout(form.Handle(), MainWindow, MainControls, HighDpi);
+  ExpectScaledLayout(form.Options().Handle(), OptionsWindow, OptionsControls, HighDpi);
+
+  SetWindowTextA(Item(form.Handle(), TMainId::SourceEdit), (dir / "list.m3u").c_str());
+  SetWindowTextA(Item(form.Handle(), TMainId::DestEdit), (dir / "list.html").c_str());
+  Click(Item(form.Handle(), TMainId::CreateButton));
+  RECT frame, client;
+  GetWindowRect(form.Handle(), &frame);
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(frame.bottom - frame.top, ResultHeight * 3 / 2);
+  const RECT memo = ClientPlace(form.Handle(), Item(form.Handle(), TMainId::Memo1));
+  EXPECT_LE(memo.bottom, client.bottom);
+  EXPECT_LE(memo.right, client.right);
+}
+
+// Moved to a display of other dots per inch, the windows take its scale,
+// and back. (Wine has one scale for all displays: the move is the message
+// alone.)
+TEST_F(LookTest, BothWindowsFollowTheDisplayTheyAreMovedTo) {
+  const UINT dpi = DpiOf(form->Handle());
+  for (const UINT to : {192u, 120u, dpi}) {
+    for (const HWND window : {form->Handle(), form->Options().Handle()}) {
+      RECT frame;
+      GetWindowRect(window, &frame);
+      SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&frame));
+    }
+    ExpectScaledLayout(form->Handle(), MainWindow, MainControls, to, to == dpi);
+    ExpectScaledLayout(form->Options().Handle(), OptionsWindow, OptionsControls, to, to == dpi);
+  }
+}
+
+}  // namespace
