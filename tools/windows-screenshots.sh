@@ -14,9 +14,14 @@ export WINEPREFIX
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
 
 music="$WINEPREFIX/drive_c/Music"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -e
   tools/wine-run.sh cmd /c exit 0
+  # Room for the main window after a result at 150 %, 675 pixels high: a
+  # window partly off the screen would be captured black.
+  tools/wine-run.sh reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d 1280x1024 /f \
+    >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w  # the desktop takes the size when it is next made
   # The symbols of the caption buttons, where Wine does not find them itself.
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   mkdir -p "$1"
