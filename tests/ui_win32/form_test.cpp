@@ -168,8 +168,8 @@ TEST_F(FormTest, BothWindowsFollowTheLayoutTables) {
 TEST_F(FormTest, ControlsAreOfTheirKinds) {
   Open();
   const auto style = [&](TMainId id) { return static_cast<DWORD>(GetWindowLongA(Field(id), GWL_STYLE)); };
-  // Red letters need a button the window draws itself.
-  EXPECT_EQ(style(TMainId::CreateButton) & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+  // The red letters are drawn by the window on a button that draws itself.
+  EXPECT_EQ(style(TMainId::CreateButton) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
   EXPECT_EQ(style(TMainId::TextButton) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
   const DWORD memo = ES_MULTILINE | ES_READONLY | WS_VSCROLL;
   EXPECT_EQ(style(TMainId::Memo1) & memo, memo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <memory>
@@ -62,8 +63,12 @@ private:
   void OnCommand(int id, int code);
   void OnClose();
   void DropPlaylist(HDROP drop);
-  // Draws CreateButton: a push button with red letters.
-  void DrawCreateButton(const DRAWITEMSTRUCT& item);
+  // Draws the letters of CreateButton in red on the face the button drew
+  // itself; the answer to its custom-draw notification.
+  LRESULT DrawCreateButton(const NMCUSTOMDRAW& draw);
+  // Shows the window and its controls at dpi; at suggested (the window's
+  // new place, from the system) when given.
+  void Rescale(UINT dpi, const RECT* suggested);
 
   // Runs a handler, reporting what it raises in the error box.
   template <auto Handler>
@@ -74,6 +79,10 @@ private:
   TServices& Services;
   HWND Window = nullptr;
   HFONT Font = nullptr;
+  // The dots per inch of the display that shows the window.
+  UINT Dpi = 96;
+  // Whether the window has grown to show the output area.
+  bool ResultShown = false;
   std::unique_ptr<TOptionsDlg> OptionsDlg;
   // The control that had the focus when the window was last deactivated.
   HWND LastFocus = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
+#include "ui/win32/Resources.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -16,8 +17,9 @@ constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 
 TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
   RegisterWindowClass(WindowClass, &TOptionsDlg::WindowProc);
-  Font = CreateWindowFont(OptionsWindow);
-  const RECT frame = CenteredFrame(OptionsWindow, DialogStyle, DialogExStyle);
+  Dpi = SystemDpi();
+  Font = CreateWindowFont(OptionsWindow, Dpi);
+  const RECT frame = CenteredFrame(OptionsWindow, DialogStyle, DialogExStyle, Dpi);
   const std::string caption(OptionsWindow.Caption);
   const HWND dialog = CreateWindowExA(DialogExStyle, WindowClass, caption.c_str(), DialogStyle,
                                       frame.left, frame.top, frame.right - frame.left,
@@ -27,13 +29,15 @@ TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
     DeleteObject(Font);
     throw std::runtime_error(std::string(NoScreenMsg));
   }
-  CreateControls(Dialog, OptionsControls, Font, [](TOptionsId) -> DWORD { return 0; });
+  CreateControls(Dialog, OptionsControls, OptionsLabels, Font, Dpi,
+                 [](TOptionsId) -> DWORD { return 0; });
   for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
                         TOptionsId::TypeBox})
     for (std::string_view tag : ListItems(id))
       SendMessageA(Control(id), CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(std::string(tag).c_str()));
   LastFocus = Control(TOptionsId::OKBtn);
+  Rescale(DpiOf(Dialog), nullptr);
 }
 
 TOptionsDlg::~TOptionsDlg() {
@@ -43,6 +47,31 @@ TOptionsDlg::~TOptionsDlg() {
     DestroyWindow(Dialog);
   }
   DeleteObject(Font);
+  DestroyIcon(OkGlyph);
+  DestroyIcon(CancelGlyph);
+}
+
+void TOptionsDlg::Rescale(UINT dpi, const RECT* suggested) {
+  Dpi = dpi;
+  const HFONT old = Font;
+  Font = CreateWindowFont(OptionsWindow, Dpi);
+  PlaceControls(Dialog, OptionsControls, Font, Dpi);
+  DeleteObject(old);
+  // The glyphs beside the captions, as small icons are at this scale.
+  const HICON oldGlyphs[] = {OkGlyph, CancelGlyph};
+  OkGlyph = LoadIconSized(IDI_OK, Scaled(16, Dpi));
+  CancelGlyph = LoadIconSized(IDI_CANCEL, Scaled(16, Dpi));
+  SendMessageA(Control(TOptionsId::OKBtn), BM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(OkGlyph));
+  SendMessageA(Control(TOptionsId::CancelBtn), BM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(CancelGlyph));
+  for (const HICON glyph : oldGlyphs)
+    if (glyph)
+      DestroyIcon(glyph);
+  const SIZE size = FrameSize(OptionsWindow, DialogStyle, DialogExStyle, Dpi);
+  SetWindowPos(Dialog, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
+               size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  InvalidateRect(Dialog, nullptr, TRUE);
 }
 
 HWND TOptionsDlg::Control(TOptionsId id) const {
@@ -84,6 +113,9 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(reinterpret_cast<HWND>(wParam));
       else
         MoveFocus(Dialog, wParam != 0);
+      return 0;
+    case WM_DPICHANGED:
+      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       // The close box means Cancel; the dialog stays for the next opening.

@@ -29,6 +29,9 @@ private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
+  // Shows the dialog and its controls at dpi; at suggested (the dialog's new
+  // place, from the system) when given.
+  void Rescale(UINT dpi, const RECT* suggested);
 
   bool Checked(TOptionsId box) const override;
   void PutChecked(TOptionsId box, bool checked) override;
@@ -44,6 +47,10 @@ private:
   HWND Owner;
   HWND Dialog = nullptr;
   HFONT Font = nullptr;
+  UINT Dpi = 96;
+  // The tick of OK and the cross of Cancel, in the size for Dpi.
+  HICON OkGlyph = nullptr;
+  HICON CancelGlyph = nullptr;
   // How the dialog was closed: IDOK or IDCANCEL, 0 while it is open.
   int Result = 0;
   // The control that had the focus when the dialog was last closed: the next

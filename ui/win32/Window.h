@@ -22,70 +22,119 @@ TControlClass ClassOf(TControlKind kind);
 // A panel is no window: its controls stand for it, shown and hidden together.
 inline bool HasWindow(TControlKind kind) { return kind != TControlKind::Panel; }
 
-// A control's place in the client area of the window: its position inside
-// its holders added up.
+// The layout is written for 96 dots per inch; a window shows it at its own
+// display's, every position, size and font scaled alike.
+constexpr UINT LayoutDpi = 96;
+inline int Scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), LayoutDpi); }
+
+// The dots per inch of the display that shows window; on systems before
+// Windows 10, the one value all displays share.
+UINT DpiOf(HWND window);
+// The dots per inch a new window starts with.
+UINT SystemDpi();
+
+// A control's place in the client area of the window at dpi: its position
+// inside its holders added up, then position and size scaled.
 template <typename TId, std::size_t N>
-RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec) {
-  RECT place{spec.X, spec.Y, spec.X + spec.W, spec.Y + spec.H};
+RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec, UINT dpi) {
+  int x = spec.X, y = spec.Y;
   for (TId holder = spec.Parent; holder != TId::None;) {
     const auto& outer = SpecOf(table, holder);
-    OffsetRect(&place, outer.X, outer.Y);
+    x += outer.X;
+    y += outer.Y;
     holder = outer.Parent;
   }
-  return place;
+  const int left = Scaled(x, dpi), top = Scaled(y, dpi);
+  return {left, top, left + Scaled(spec.W, dpi), top + Scaled(spec.H, dpi)};
+}
+
+// The field a label names, None for a label of its own.
+template <typename TId, std::size_t N>
+TId FieldOf(const TLabelFor<TId> (&labels)[N], TId label) {
+  for (const auto& pair : labels)
+    if (pair.Label == label)
+      return pair.Field;
+  return TId::None;
 }
 
 // The controls in the order they are made, which is their order in front to
 // back and the order the dialog manager walks for the keyboard: those the
-// keyboard reaches, in keyboard order; then the labels; then the frames that
-// hold other controls, so that they lie behind them; last the bevel, which
-// paints all of its inside, behind everything.
-template <typename TId>
-int CreationRank(const TControlSpec<TId>& spec) {
-  if (spec.TabOrder > 0)
-    return spec.TabOrder;
-  switch (spec.Kind) {
-    case TControlKind::GroupBox:
-    case TControlKind::Panel: return 2000;
-    case TControlKind::Bevel: return 3000;
-    default: return 1000;
-  }
-}
-
-template <typename TId, std::size_t N>
-std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&table)[N]) {
+// keyboard reaches, in keyboard order, each field right after its label
+// (screen readers name a field by the label made just before it); then the
+// other labels; then the frames that hold other controls, so that they lie
+// behind them; last the bevel, which paints all of its inside, behind
+// everything.
+template <typename TId, std::size_t N, std::size_t L>
+std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&table)[N],
+                                                    const TLabelFor<TId> (&labels)[L]) {
+  const auto rank = [&](const TControlSpec<TId>& spec) {
+    if (spec.TabOrder > 0)
+      return 2 * spec.TabOrder;
+    if (const TId field = FieldOf(labels, spec.Id); field != TId::None)
+      return 2 * SpecOf(table, field).TabOrder - 1;
+    switch (spec.Kind) {
+      case TControlKind::GroupBox:
+      case TControlKind::Panel: return 4000;
+      case TControlKind::Bevel: return 6000;
+      default: return 2000;
+    }
+  };
   std::vector<const TControlSpec<TId>*> order;
   for (const auto& spec : table)
     order.push_back(&spec);
-  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-    return CreationRank(*a) < CreationRank(*b);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const auto* a, const auto* b) { return rank(*a) < rank(*b); });
   return order;
 }
 
-// Makes one child window for the control of spec at place, with its id, its
-// caption and font. extraStyle is added to the kind's styles.
-HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
-                   std::string_view caption, HFONT font, DWORD extraStyle);
+// Makes one child window for a control of kind, with its id and caption;
+// PlaceControl gives it its place. extraStyle is added to the kind's styles.
+HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption,
+                   DWORD extraStyle);
 
-// Makes every control of table in window (see CreationOrder). extraStyle(id)
-// gives a control's styles beyond those of its kind.
-template <typename TId, std::size_t N, typename TExtraStyle>
-void CreateControls(HWND window, const TControlSpec<TId> (&table)[N], HFONT font,
-                    TExtraStyle extraStyle) {
-  for (const auto* spec : CreationOrder(table))
-    if (HasWindow(spec->Kind))
-      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), PlaceOf(table, *spec),
-                    spec->Caption, font, extraStyle(spec->Id));
+// Puts control at place (client pixels of its window) in font.
+void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font);
+
+// Places every control of table in window at dpi, in font: when it is made
+// and again when the window moves to a display of other dots per inch.
+template <typename TId, std::size_t N>
+void PlaceControls(HWND window, const TControlSpec<TId> (&table)[N], HFONT font, UINT dpi) {
+  for (const auto& spec : table)
+    if (HasWindow(spec.Kind))
+      PlaceControl(GetDlgItem(window, static_cast<int>(spec.Id)), spec.Kind,
+                   PlaceOf(table, spec, dpi), font);
 }
 
-// The window's outer rectangle for its client size and styles, in the middle
-// of the screen's work area.
-RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle);
+// Makes every control of table in window (see CreationOrder) and places them
+// at dpi. extraStyle(id) gives a control's styles beyond those of its kind.
+template <typename TId, std::size_t N, std::size_t L, typename TExtraStyle>
+void CreateControls(HWND window, const TControlSpec<TId> (&table)[N],
+                    const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi,
+                    TExtraStyle extraStyle) {
+  for (const auto* spec : CreationOrder(table, labels))
+    if (HasWindow(spec->Kind))
+      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), spec->Caption,
+                    extraStyle(spec->Id));
+  PlaceControls(window, table, font, dpi);
+}
 
-// The font of a window spec, made for its controls; the caller deletes it
-// once they are gone.
-HFONT CreateWindowFont(const TWindowSpec& spec);
+// The window's outer size for its client size at dpi, with its styles.
+SIZE FrameSize(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi);
+
+// The window's outer rectangle for its client size at dpi, in the middle of
+// the screen's work area.
+RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi);
+
+// The font of a window spec at dpi, made for its controls; the caller
+// deletes it once they are gone or use another.
+HFONT CreateWindowFont(const TWindowSpec& spec, UINT dpi);
+
+// The program's icon in the size Windows shows it at dpi: big (Alt+Tab)
+// or small (caption); shared, never to be destroyed.
+HICON ProgramIcon(bool big, UINT dpi);
+// An icon of this program's resources in the square size of pixels; the
+// caller destroys it.
+HICON LoadIconSized(int id, int pixels);
 
 // A child's text, as the system keeps it: 8-bit, in the system's code page.
 std::string WindowText(HWND control);
