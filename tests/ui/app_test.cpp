@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -76,18 +77,24 @@ protected:
   };
 
   // Runs the program with these arguments, passed as bytes, and waits for it
-  // to end. Its home folder is an empty one of its own.
-  TRun Run(const std::vector<std::string>& arguments) {
+  // to end. Its home folder is an empty one of its own; further variables
+  // ("NAME=value") are added, in place of inherited ones of that name.
+  TRun Run(const std::vector<std::string>& arguments,
+           const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
       const std::string_view entry(*variable);
       const std::string_view name = entry.substr(0, entry.find('='));
+      const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+        return v.starts_with(std::string(name) + "=");
+      });
       if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-          name != "XDG_RUNTIME_DIR" && name != "HOME" && name != "XDG_CONFIG_HOME")
+          name != "XDG_RUNTIME_DIR" && name != "HOME" && name != "XDG_CONFIG_HOME" && !replaced)
         environment.emplace_back(entry);
     }
     fs::create_directories(home);
     environment.push_back("HOME=" + home.string());
+    environment.insert(environment.end(), variables.begin(), variables.end());
     std::vector<char*> envp, argv;
     for (std::string& entry : environment)
       envp.push_back(entry.data());
@@ -212,6 +219,17 @@ TEST_F(CommandLineTest, PathsAreBytesAndMessagesCannotSteerTheTerminal) {
   EXPECT_EQ(run.errors,
             "Tunelark: '6\\x1b]0;owned\\x07\\x1b[31m' is not a valid integer value.\n");
   ExpectSettingsUntouched();
+
+  // 0x9B is CSI on an 8-bit terminal; C2 9B is the same control in UTF-8.
+  const std::string c1 = "#EXTM3U\r\n#EXTINF:6\x9b" "41m\xc2\x9b" "2J\xd1\x80,A - B\r\nb.mp3\r\n";
+  WriteBytes(dir / "c1.m3u", c1);
+  WriteBytes(dir / "c1-utf8.m3u", c1);
+  run = Run({"c1.m3u", "auto"}, {"LC_ALL=C"});
+  EXPECT_EQ(run.errors,
+            "Tunelark: '6\\x9b41m\xc2\\x9b2J\xd1\\x80' is not a valid integer value.\n");
+  run = Run({"c1-utf8.m3u", "auto"}, {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(run.errors,
+            "Tunelark: '6\\x9b41m\\xc2\\x9b2J\xd1\x80' is not a valid integer value.\n");
 }
 
 TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {

@@ -48,4 +48,31 @@ TEST(TerminalLine, WritesControlCharactersEscaped) {
   EXPECT_EQ(TerminalLine("Warning", "Overwrite?", " Cancel"), "Warning: Overwrite? Cancel\n");
 }
 
+// 0x9B is CSI on an 8-bit terminal, and U+009B (C2 9B) on a UTF-8 one: either
+// would clear and recolour the screen. Text of both kinds is kept otherwise.
+TEST(TerminalLine, WritesEightBitControlsEscapedForTheTerminalsCode) {
+  struct {
+    const char* name;
+    std::string text;
+    std::string eightBit;
+    std::string utf8;
+  } const cases[] = {
+      {"CSI as one byte", "6\x9b" "41m\x9b" "2J", "6\\x9b41m\\x9b2J", "6\\x9b41m\\x9b2J"},
+      {"CSI in UTF-8", "6\xc2\x9b" "41m", "6\xc2\\x9b41m", "6\\xc2\\x9b41m"},
+      {"the ends of the range", "\x80\x9f\xc2\x80\xc2\x9f", "\\x80\\x9f\xc2\\x80\xc2\\x9f",
+       "\\x80\\x9f\\xc2\\x80\\xc2\\x9f"},
+      {"letters next to them", "\xc2\xa0\xc3\x80\xd1\x80\xe2\x80\x94\xf0\x9f\x8e\xb5",
+       "\xc2\xa0\xc3\\x80\xd1\\x80\xe2\\x80\\x94\xf0\\x9f\\x8e\xb5",
+       "\xc2\xa0\xc3\x80\xd1\x80\xe2\x80\x94\xf0\x9f\x8e\xb5"},
+      {"Latin-1 letters", "caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff"},
+      {"a broken sequence", "\xe2\x80 \xc2", "\xe2\\x80 \xc2", "\xe2\\x80 \xc2"},
+      {"an overlong form of U+009B", "\xe0\x82\x9b", "\xe0\\x82\\x9b", "\xe0\\x82\\x9b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::EightBit), "Error: " + c.eightBit + "\n");
+    EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::Utf8), "Error: " + c.utf8 + "\n");
+  }
+}
+
 }  // namespace

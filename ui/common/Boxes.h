@@ -51,8 +51,15 @@ bool RunReported(TBoxes& boxes, TCommand&& command) {
   return false;
 }
 
+// How the terminal reads the bytes written to it: one character each, or
+// UTF-8 (as the user's locale says).
+enum class TTerminalCode { EightBit, Utf8 };
+
 // A box's caption and text as one line for a terminal: "caption: text".
-// Control characters (below 32, and 127) are written as \xHH, so that text
-// from a playlist cannot move the cursor, recolour or retitle the terminal.
+// Control characters are written as \xHH, so that text from a playlist
+// cannot move the cursor, recolour or retitle the terminal: those below 32
+// and 127, the 8-bit controls 0x80 to 0x9F, and for a UTF-8 terminal the
+// characters U+0080 to U+009F (both bytes of each).
 std::string TerminalLine(std::string_view caption, std::string_view text,
-                         std::string_view answer = {});
+                         std::string_view answer = {},
+                         TTerminalCode code = TTerminalCode::EightBit);

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+
+#include <langinfo.h>
+#include <locale.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -26,8 +30,21 @@ void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
   (void)context;
 }
 
+// The code of the user's locale, as the environment names it. Qt switches
+// the program's own locale to UTF-8 whatever the user's is, so this is asked
+// of a locale object of its own.
+TTerminalCode UserTerminalCode() {
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (!user) return TTerminalCode::EightBit;
+  const char* codeset = ::nl_langinfo_l(CODESET, user);
+  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0);
+  ::freelocale(user);
+  return utf8 ? TTerminalCode::Utf8 : TTerminalCode::EightBit;
+}
+
 void WriteBox(std::string_view caption, std::string_view text, std::string_view answer = {}) {
-  const std::string line = TerminalLine(caption, text, answer);
+  static const TTerminalCode code = UserTerminalCode();
+  const std::string line = TerminalLine(caption, text, answer, code);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
