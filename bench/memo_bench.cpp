@@ -21,14 +21,14 @@
 
 #include "settings/Settings.h"
 #include "ui/qt/M3ucode.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Answers every box at once, and says nothing.
-class TSilentServices : public TServices {
+class TSilentDialogs : public TQtDialogs {
 public:
   void ShowErrorDialog(const std::string&) override {}
   bool AskWarning(const std::string&) override { return true; }
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = fs::temp_directory_path() / "tunelark-memo-bench";
   fs::create_directories(dir);
-  TSilentServices services;
-  TForm1 form(services, (dir / "none.dat").string());
+  TSilentDialogs dialogs;
+  TForm1 form(dialogs, (dir / "none.dat").string());
   form.show();
   ApplyDefaults();
   Settings.Overwrite = 1;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// The boxes of a window (TBase: TBoxes, or a front end's services built on
+// The boxes of a window (TBase: TBoxes, or a front end's dialogs built on
 // it) answered from a script. Every box shown is written down in order:
 // "error: ...", "warning: ...", "message: ...", "error box: ...".
 template <typename TBase>

@@ -31,7 +31,7 @@ public:
   bool Checked(TOptionsId box) const override { return Boxes.count(box) && Boxes.at(box); }
   void PutChecked(TOptionsId box, bool checked) override {
     Boxes[box] = checked;
-    Puts.push_back(std::string(SpecOf(box).Name) + (checked ? " on" : " off"));
+    Puts.push_back(std::string(PlaceOf(box).Name) + (checked ? " on" : " off"));
   }
   int Index(TOptionsId list) const override { return Indexes.at(list); }
   void PutIndex(TOptionsId list, int index) override { Indexes[list] = index; }
@@ -126,7 +126,7 @@ TEST(Layout, EveryControlHasOneRow) {
         tabs.insert(spec.TabOrder);
       // A control inside another lies inside it, and that one holds controls.
       if (spec.Parent != decltype(spec.Parent)::None) {
-        const auto& holder = SpecOf(spec.Parent);
+        const auto& holder = PlaceOf(spec.Parent);
         EXPECT_TRUE(holder.Kind == TControlKind::GroupBox || holder.Kind == TControlKind::Panel)
             << spec.Name;
         EXPECT_LE(spec.X + spec.W, holder.W) << spec.Name;
@@ -139,8 +139,8 @@ TEST(Layout, EveryControlHasOneRow) {
   };
   check(MainControls, 11);
   check(OptionsControls, 32);
-  EXPECT_EQ(SpecOf(TMainId::Memo1).Y, 224);
-  EXPECT_EQ(SpecOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
+  EXPECT_EQ(PlaceOf(TMainId::Memo1).Y, 224);
+  EXPECT_EQ(PlaceOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "WinTest.h"
@@ -38,11 +38,11 @@ const std::string OverwriteQuestion = "warning: The destination file already exi
 // Where the layout puts a control in the window's client area: a holder's
 // controls lie relative to it.
 template <typename TId, std::size_t N>
-RECT Expected(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec) {
+RECT Expected(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec) {
   int x = spec.X, y = spec.Y;
   if (spec.Parent != TId::None) {
-    x += SpecOf(table, spec.Parent).X;
-    y += SpecOf(table, spec.Parent).Y;
+    x += PlaceOf(table, spec.Parent).X;
+    y += PlaceOf(table, spec.Parent).Y;
   }
   return {x, y, x + spec.W, y + spec.H};
 }
@@ -61,7 +61,7 @@ protected:
   }
 
   TForm1& Open() {
-    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
     form->Show(SW_SHOW);
     SetForegroundWindow(form->Handle());
     SetFocus(Field(TMainId::SourceEdit));
@@ -82,7 +82,7 @@ protected:
   }
 
   TTempDir dir;
-  TFakeServices services;
+  TFakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 
@@ -93,7 +93,7 @@ TEST_F(FormTest, BothWindowsFollowTheLayoutTables) {
   const HWND dialog = form->Options().Handle();
   struct TWindowCase {
     HWND window;
-    const TWindowSpec& spec;
+    const TWindowFrame& spec;
     DWORD style;
   } const windows[] = {
       {form->Handle(), MainWindow, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
@@ -193,7 +193,7 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), form->Handle());
   EXPECT_FALSE(IsWindowVisible(dialog));
   // The boxes belong to the main window too.
-  EXPECT_EQ(services.Owner, form->Handle());
+  EXPECT_EQ(dialogs.Owner, form->Handle());
 }
 
 TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
@@ -210,20 +210,20 @@ TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
 
   // Alt+T: the Text List command, which finds no source.
   EXPECT_TRUE(PressAccessKey(form->Handle(), 't'));
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
   EXPECT_EQ(GetFocus(), Field(TMainId::SourceEdit));
   // Alt+C: Create HTML.
-  services.Shown.clear();
+  dialogs.Shown.clear();
   EXPECT_TRUE(PressAccessKey(form->Handle(), 'c'));
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
 
   // Enter presses the focused button, and nothing in a field.
-  services.Shown.clear();
+  dialogs.Shown.clear();
   PressKey(form->Handle(), VK_RETURN);
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   SetFocus(Field(TMainId::TextButton));
   PressKey(form->Handle(), VK_RETURN);
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
 }
 
 // Leaving the window and coming back finds the focus where it was.
@@ -285,7 +285,7 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   EXPECT_THAT(page, StartsWith("<html>\r\n"));
   // The edit holds the page with its own CR LF line breaks.
   EXPECT_EQ(Memo(), page);
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree));
   EXPECT_EQ(OuterHeight(), ResultHeight);
   RECT client;
   GetClientRect(form->Handle(), &client);
@@ -293,9 +293,9 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
 
   // A second run that writes no entry replaces the shown page and still succeeds.
   Settings.ExcludeMP3 = 1;
-  services.WarningAnswers = {true};
+  dialogs.WarningAnswers = {true};
   Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
+  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
                                           "message: Conversion successful! 0 files added."));
   EXPECT_EQ(Memo(), ReadBytes(dir / "list.html"));
   EXPECT_EQ(Memo().find("Waterloo"), std::string::npos);
@@ -320,10 +320,10 @@ TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
   const int height = OuterHeight();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    services.Shown.clear();
+    dialogs.Shown.clear();
     Request(c.source, c.dest);
     Press(TMainId::CreateButton);
-    EXPECT_EQ(services.Shown, c.shown);
+    EXPECT_EQ(dialogs.Shown, c.shown);
     EXPECT_EQ(GetFocus(), Field(c.focus));
   }
   EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
@@ -336,7 +336,7 @@ TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
   Open();
   const int height = OuterHeight();
   // Every file is closed by the time the box shows.
-  services.OnShow = [] {
+  dialogs.OnShow = [] {
     EXPECT_FALSE(PlaylistIn.IsOpen());
     EXPECT_FALSE(PageOut.IsOpen());
   };
@@ -344,19 +344,19 @@ TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
 
   Request(dir / "bad.m3u", "");
   Press(TMainId::TextButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText));
   EXPECT_EQ(Memo(), "A - B  (1:01)");
   EXPECT_EQ(OuterHeight(), height);
 
   Request(dir / "bad.m3u", dir / "bad.html");
   Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText));
   EXPECT_EQ(Memo(), "A - B  (1:01)");
   EXPECT_EQ(OuterHeight(), height);
 
   Request(dir / "list.m3u", dir / "list.html");
   Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText, ConvertedThree));
 }
 
 TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
@@ -366,7 +366,7 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   Press(TMainId::TextButton);
   EXPECT_EQ(Memo(),
             "Queen - Bicycle Race  (4:05)\r\nQueen - Radio Ga Ga  (3:20)\r\nABBA - Waterloo  (3:10)");
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   EXPECT_EQ(OuterHeight(), ResultHeight);
 }
 
@@ -424,17 +424,17 @@ TEST_F(FormTest, TheSameNameRuleFollowsTheSourceAndTheOptionsButton) {
 TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   Open();
   Request("", "D:\\pages\\list.html");
-  services.FileChoice = "D:\\lists\\chosen.m3u";
+  dialogs.FileChoice = "D:\\lists\\chosen.m3u";
   Press(TMainId::SourceButton);
   EXPECT_EQ(Text(TMainId::SourceEdit), "D:\\lists\\chosen.m3u");
   Press(TMainId::DestButton);
   EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
-  services.FileChoice.reset();
+  dialogs.FileChoice.reset();
   Press(TMainId::DestButton);
   EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
 
-  ASSERT_EQ(services.FileDialogs.size(), 3u);
-  const TFileDialogCall& open = services.FileDialogs[0];
+  ASSERT_EQ(dialogs.FileDialogs.size(), 3u);
+  const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
   EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u|");
   EXPECT_EQ(open.DefaultExt, "m3u");
@@ -446,7 +446,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
                                            OFN_ENABLEHOOK));
   EXPECT_TRUE(open.Hooked);
   EXPECT_EQ(open.Owner, form->Handle());
-  const TFileDialogCall& save = services.FileDialogs[1];
+  const TFileDialogCall& save = dialogs.FileDialogs[1];
   EXPECT_TRUE(save.Save);
   EXPECT_EQ(save.Filter, "HTML files|*.html;*.htm|");
   EXPECT_EQ(save.DefaultExt, "html");
@@ -457,7 +457,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   // A field without a folder opens the dialog in the current one.
   Request("list.m3u", "");
   Press(TMainId::DestButton);
-  EXPECT_EQ(services.FileDialogs.back().Folder, "");
+  EXPECT_EQ(dialogs.FileDialogs.back().Folder, "");
 }
 
 TEST_F(FormTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
@@ -485,17 +485,17 @@ TEST_F(FormTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
     const TExclusiveHold held(dir / "tunelark.dat");
     SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
   }
-  EXPECT_THAT(services.Shown, ElementsAre("error box: I/O error 32."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: I/O error 32."));
   EXPECT_FALSE(IsWindow(form->Handle()));
   EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), saved);
 
   // A settings file that cannot be read is reported, and the window opens.
-  services.Shown.clear();
+  dialogs.Shown.clear();
   form.reset();
   DrainMessages();
   WriteBytes(dir / "tunelark.dat", "short");
   Open();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: Read beyond end of file."));
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
 

@@ -58,13 +58,13 @@ TEST_F(OptionsTest, OpensWithTheDefaultsAndOKFocused) {
   const bool ok = Execute([&] {
     EXPECT_EQ(GetFocus(), Control(TOptionsId::OKBtn));
     for (const auto id : {TOptionsId::OptFullpage, TOptionsId::OptLength})
-      EXPECT_TRUE(Checked(id)) << SpecOf(id).Name;
+      EXPECT_TRUE(Checked(id)) << PlaceOf(id).Name;
     for (const auto id : {TOptionsId::OptType, TOptionsId::OptUseList, TOptionsId::OptUseTable,
                           TOptionsId::OptSameName, TOptionsId::OptOverwrite, TOptionsId::OptStyle,
                           TOptionsId::OptAVI, TOptionsId::OptWMV, TOptionsId::OptWMA,
                           TOptionsId::OptMPG, TOptionsId::OptMP3, TOptionsId::OptWAV,
                           TOptionsId::OptAllElse})
-      EXPECT_FALSE(Checked(id)) << SpecOf(id).Name;
+      EXPECT_FALSE(Checked(id)) << PlaceOf(id).Name;
     EXPECT_EQ(Index(TOptionsId::ArtistBox), 2);  // h2
     EXPECT_EQ(Index(TOptionsId::TitleBox), 0);   // normal
     EXPECT_EQ(Index(TOptionsId::LengthBox), 1);  // strong
@@ -91,7 +91,7 @@ TEST_F(OptionsTest, LinkedBoxesKeepEachOtherConsistent) {
     Toggle(TOptionsId::OptFullpage);
     for (const auto id : {TOptionsId::OptStyle, TOptionsId::StyleEdit, TOptionsId::HTMLTitleLabel,
                           TOptionsId::HTMLTitleEdit})
-      EXPECT_FALSE(IsWindowVisible(Control(id))) << SpecOf(id).Name;
+      EXPECT_FALSE(IsWindowVisible(Control(id))) << PlaceOf(id).Name;
     Toggle(TOptionsId::OptFullpage);
     EXPECT_TRUE(IsWindowVisible(Control(TOptionsId::HTMLTitleEdit)));
 
@@ -167,7 +167,7 @@ TEST_F(OptionsTest, TabWalksTheKeyboardOrder) {
     SetFocus(Control(order[0]));
     for (std::size_t i = 1; i < std::size(order); ++i) {
       PressKey(dlg->Handle(), VK_TAB);
-      EXPECT_EQ(GetFocus(), Control(order[i])) << "after " << SpecOf(order[i - 1]).Name;
+      EXPECT_EQ(GetFocus(), Control(order[i])) << "after " << PlaceOf(order[i - 1]).Name;
     }
     PostMessageA(dlg->Handle(), WM_COMMAND, IDCANCEL, 0);
   });

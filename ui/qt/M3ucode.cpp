@@ -23,7 +23,7 @@
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
 #include "ui/qt/M3uopts.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 namespace {
 
@@ -105,12 +105,12 @@ public:
 
 template <auto Handler>
 void TForm1::RunHandler() {
-  RunReported(Services, [this] { (this->*Handler)(); });
+  RunReported(Dialogs, [this] { (this->*Handler)(); });
 }
 
-TForm1::TForm1(TServices& services, std::string settingsPath)
-    : TFormSteps(services, std::move(settingsPath), QtMemoCapacity), Services(services) {
-  ApplyWindowSpec(this, MainWindow);
+TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
+    : TFormSteps(dialogs, std::move(settingsPath), QtMemoCapacity), Dialogs(dialogs) {
+  ApplyWindowFrame(this, MainWindow);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -163,7 +163,7 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
 
   CenterOnScreen(this);
   RunHandler<&TForm1::FormCreate>();
-  OptionsDlg = new TOptionsDlg(Services, this);
+  OptionsDlg = new TOptionsDlg(Dialogs, this);
 }
 
 TForm1::~TForm1() = default;
@@ -272,7 +272,7 @@ std::optional<std::string> TForm1::ChooseFile(QFileDialog*& dialog, const std::s
     }
   }
   dialog->setDirectory(folder.empty() ? QDir::currentPath() : ToQt(folder));
-  if (const auto path = Services.ExecFileDialog(*dialog))
+  if (const auto path = Dialogs.ExecFileDialog(*dialog))
     return ToStd(*path);
   return std::nullopt;
 }

@@ -20,7 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class TOptionsDlg;
-class TServices;
+class TQtDialogs;
 
 // The main window on Qt widgets: the two paths of a request, the commands,
 // and the output area below them that comes into view with the first result.
@@ -35,7 +35,7 @@ public:
 
   // Builds the window and runs FormCreate on the settings file at
   // settingsPath, which the window also saves to when it is closed.
-  TForm1(TServices& services, std::string settingsPath);
+  TForm1(TQtDialogs& dialogs, std::string settingsPath);
   ~TForm1() override;
 
   std::string SourceText() const override;
@@ -70,7 +70,7 @@ private:
   // layout, with the frame as it is now known.
   void FitResultHeight();
 
-  TServices& Services;
+  TQtDialogs& Dialogs;
 
   QGroupBox* GroupBox1;
   QLineEdit* SourceEdit;

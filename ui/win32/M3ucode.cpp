@@ -10,7 +10,7 @@
 #include "ui/common/Boxes.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3uopts.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -36,11 +36,11 @@ UINT_PTR CALLBACK KeepDialogSize(HWND, UINT, WPARAM, LPARAM) {
 
 template <auto Handler>
 void TForm1::RunHandler() {
-  RunReported(Services, [this] { (this->*Handler)(); });
+  RunReported(Dialogs, [this] { (this->*Handler)(); });
 }
 
-TForm1::TForm1(TServices& services, std::string settingsPath)
-    : TFormSteps(services, std::move(settingsPath), {}), Services(services) {
+TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
+    : TFormSteps(dialogs, std::move(settingsPath), {}), Dialogs(dialogs) {
   RegisterWindowClass(WindowClass, &TForm1::WindowProc);
   Font = CreateWindowFont(MainWindow);
   const RECT frame = CenteredFrame(MainWindow, WindowStyle, 0);
@@ -54,7 +54,7 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
     DeleteObject(Font);
     throw std::runtime_error(std::string(NoScreenMsg));
   }
-  Services.SetOwner(Window);
+  Dialogs.SetOwner(Window);
   CreateControls(Window, MainControls, Font, [](TMainId id) -> DWORD {
     return id == TMainId::CreateButton ? BS_OWNERDRAW : 0;
   });
@@ -317,7 +317,7 @@ std::optional<std::string> TForm1::ChooseFile(bool save, const std::string& fold
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK |
                  (save ? 0 : OFN_FILEMUSTEXIST);
   dialog.lpfnHook = &KeepDialogSize;
-  if (!Services.RunFileDialog(dialog, save))
+  if (!Dialogs.RunFileDialog(dialog, save))
     return std::nullopt;
   return std::string(file.data());
 }

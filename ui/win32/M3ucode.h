@@ -11,7 +11,7 @@
 #include "ui/common/Layout.h"
 
 class TOptionsDlg;
-class TServices;
+class TWinDialogs;
 
 // The main window on the standard Windows controls: the two paths of a
 // request, the commands, and the output area below them that comes into view
@@ -28,7 +28,7 @@ public:
   // Builds the window, hidden, with its options dialog, and runs FormCreate on
   // the settings file at settingsPath, which the window also saves to when it
   // is closed. Raises an error when the system makes no window.
-  TForm1(TServices& services, std::string settingsPath);
+  TForm1(TWinDialogs& dialogs, std::string settingsPath);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -71,7 +71,7 @@ private:
 
   std::optional<std::string> ChooseFile(bool save, const std::string& folder);
 
-  TServices& Services;
+  TWinDialogs& Dialogs;
   HWND Window = nullptr;
   HFONT Font = nullptr;
   std::unique_ptr<TOptionsDlg> OptionsDlg;

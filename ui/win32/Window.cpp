@@ -74,7 +74,7 @@ HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
   return control;
 }
 
-RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle) {
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle) {
   RECT frame{0, 0, spec.ClientWidth, spec.ClientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   RECT work;
@@ -87,7 +87,7 @@ RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle) {
   return {left, top, left + width, top + height};
 }
 
-HFONT CreateWindowFont(const TWindowSpec& spec) {
+HFONT CreateWindowFont(const TWindowFrame& spec) {
   const std::string face(spec.FontName);
   // A negative height asks for the character height in pixels, without the
   // space above the letters: what "13 pixels high" means for a font.

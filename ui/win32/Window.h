@@ -25,10 +25,10 @@ inline bool HasWindow(TControlKind kind) { return kind != TControlKind::Panel; }
 // A control's place in the client area of the window: its position inside
 // its holders added up.
 template <typename TId, std::size_t N>
-RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec) {
+RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec) {
   RECT place{spec.X, spec.Y, spec.X + spec.W, spec.Y + spec.H};
   for (TId holder = spec.Parent; holder != TId::None;) {
-    const auto& outer = SpecOf(table, holder);
+    const auto& outer = PlaceOf(table, holder);
     OffsetRect(&place, outer.X, outer.Y);
     holder = outer.Parent;
   }
@@ -41,7 +41,7 @@ RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec)
 // hold other controls, so that they lie behind them; last the bevel, which
 // paints all of its inside, behind everything.
 template <typename TId>
-int CreationRank(const TControlSpec<TId>& spec) {
+int CreationRank(const TControlPlace<TId>& spec) {
   if (spec.TabOrder > 0)
     return spec.TabOrder;
   switch (spec.Kind) {
@@ -53,8 +53,8 @@ int CreationRank(const TControlSpec<TId>& spec) {
 }
 
 template <typename TId, std::size_t N>
-std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&table)[N]) {
-  std::vector<const TControlSpec<TId>*> order;
+std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&table)[N]) {
+  std::vector<const TControlPlace<TId>*> order;
   for (const auto& spec : table)
     order.push_back(&spec);
   std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
@@ -71,21 +71,21 @@ HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
 // Makes every control of table in window (see CreationOrder). extraStyle(id)
 // gives a control's styles beyond those of its kind.
 template <typename TId, std::size_t N, typename TExtraStyle>
-void CreateControls(HWND window, const TControlSpec<TId> (&table)[N], HFONT font,
+void CreateControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font,
                     TExtraStyle extraStyle) {
   for (const auto* spec : CreationOrder(table))
     if (HasWindow(spec->Kind))
-      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), PlaceOf(table, *spec),
+      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), ClientRectOf(table, *spec),
                     spec->Caption, font, extraStyle(spec->Id));
 }
 
 // The window's outer rectangle for its client size and styles, in the middle
 // of the screen's work area.
-RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle);
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle);
 
 // The font of a window spec, made for its controls; the caller deletes it
 // once they are gone.
-HFONT CreateWindowFont(const TWindowSpec& spec);
+HFONT CreateWindowFont(const TWindowFrame& spec);
 
 // A child's text, as the system keeps it: 8-bit, in the system's code page.
 std::string WindowText(HWND control);

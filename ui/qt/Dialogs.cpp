@@ -1,4 +1,4 @@
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,13 +85,13 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
   return box;
 }
 
-void TQtServices::ShowErrorDialog(const std::string& message) {
+void TQtSystemDialogs::ShowErrorDialog(const std::string& message) {
   if (NobodyToAsk())
     return WriteBox("Error", message);
   ShowBox(QMessageBox::Critical, "Error", message, QMessageBox::Ok);
 }
 
-bool TQtServices::AskWarning(const std::string& question) {
+bool TQtSystemDialogs::AskWarning(const std::string& question) {
   if (NobodyToAsk()) {
     WriteBox("Warning", question, " Cancel");
     return false;
@@ -100,19 +100,19 @@ bool TQtServices::AskWarning(const std::string& question) {
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-void TQtServices::ShowMessage(const std::string& message) {
+void TQtSystemDialogs::ShowMessage(const std::string& message) {
   if (NobodyToAsk())
     return WriteBox(ApplicationTitle, message);
   ShowBox(QMessageBox::NoIcon, ToQt(ApplicationTitle), message, QMessageBox::Ok);
 }
 
-void TQtServices::ShowErrorBox(const std::string& text) {
+void TQtSystemDialogs::ShowErrorBox(const std::string& text) {
   if (NobodyToAsk())
     return WriteBox(ApplicationTitle, text);
   ShowBox(QMessageBox::Critical, ToQt(ApplicationTitle), text, QMessageBox::Ok);
 }
 
-bool TQtServices::ExecDialog(QDialog& dialog) {
+bool TQtSystemDialogs::ExecDialog(QDialog& dialog) {
   if (NobodyToAsk()) {
     WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
     return false;
@@ -120,7 +120,7 @@ bool TQtServices::ExecDialog(QDialog& dialog) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QString> TQtServices::ExecFileDialog(QFileDialog& dialog) {
+std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   if (NobodyToAsk()) {
     WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
     return std::nullopt;

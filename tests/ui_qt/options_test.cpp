@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 #include "Controls.h"
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "settings/Settings.h"
 #include "ui/qt/M3uopts.h"
 
@@ -28,12 +28,12 @@ class OptionsTest : public ::testing::Test {
 protected:
   void SetUp() override { ApplyDefaults(); }
 
-  TFakeServices services;
-  TOptionsDlg dialog{services};
+  TFakeDialogs dialogs;
+  TOptionsDlg dialog{dialogs};
 };
 
 TEST_F(OptionsTest, OpensWithTheDefaults) {
-  services.DialogScript = [](QDialog& dlg) {
+  dialogs.DialogScript = [](QDialog& dlg) {
     for (const char* name : {"OptFullpage", "OptLength"})
       EXPECT_TRUE(Checked(dlg, name)) << name;
     for (const char* name : {"OptType", "OptUseList", "OptUseTable", "OptSameName", "OptOverwrite",
@@ -49,7 +49,7 @@ TEST_F(OptionsTest, OpensWithTheDefaults) {
     EXPECT_TRUE(Control<QLineEdit>(dlg, "StyleEdit").isEnabled());
   };
   EXPECT_FALSE(dialog.Execute());
-  EXPECT_EQ(services.DialogScriptRuns, 1);
+  EXPECT_EQ(dialogs.DialogScriptRuns, 1);
 }
 
 // Each row: what Settings holds before, what the user does, and how Settings
@@ -190,30 +190,30 @@ TEST_F(OptionsTest, ExchangeWithSettings) {
     TSettings expected = Settings;
     if (c.after)
       c.after(expected);
-    services.DialogScript = c.user;
+    dialogs.DialogScript = c.user;
     EXPECT_EQ(dialog.Execute(), c.ok);
     EXPECT_TRUE(SameBytes(Settings, expected));
   }
 }
 
 TEST_F(OptionsTest, EachOpeningShowsTheStoredStateAgain) {
-  services.DialogScript = [](QDialog& d) {
+  dialogs.DialogScript = [](QDialog& d) {
     Click(d, "OptFullpage");
     Click(d, "OptWMA");
     Click(d, "CancelBtn");
   };
   dialog.Execute();
-  services.DialogScript = [](QDialog& d) {
+  dialogs.DialogScript = [](QDialog& d) {
     EXPECT_TRUE(Checked(d, "OptFullpage"));
     EXPECT_FALSE(Checked(d, "OptWMA"));
     EXPECT_TRUE(Control<QWidget>(d, "PagePanel").isVisible());
   };
   dialog.Execute();
-  EXPECT_EQ(services.DialogScriptRuns, 2);
+  EXPECT_EQ(dialogs.DialogScriptRuns, 2);
 }
 
 TEST_F(OptionsTest, StyleFieldFollowsItsBoxOnceToggled) {
-  services.DialogScript = [](QDialog& d) {
+  dialogs.DialogScript = [](QDialog& d) {
     Click(d, "OptStyle");
     EXPECT_TRUE(Control<QLineEdit>(d, "StyleEdit").isEnabled());
     Click(d, "OptStyle");
@@ -221,11 +221,11 @@ TEST_F(OptionsTest, StyleFieldFollowsItsBoxOnceToggled) {
   };
   dialog.Execute();
   // The next opening leaves the box unchecked, so nothing enables the field.
-  services.DialogScript = [](QDialog& d) {
+  dialogs.DialogScript = [](QDialog& d) {
     EXPECT_FALSE(Control<QLineEdit>(d, "StyleEdit").isEnabled());
   };
   dialog.Execute();
-  EXPECT_EQ(services.DialogScriptRuns, 2);
+  EXPECT_EQ(dialogs.DialogScriptRuns, 2);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include <QTimer>
 
 #include "Controls.h"
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "conversion/Reader.h"
@@ -63,7 +63,7 @@ protected:
   }
 
   TForm1& Open() {
-    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -78,7 +78,7 @@ protected:
   int OuterHeight() const { return form->frameGeometry().height(); }
 
   TTempDir dir;
-  TFakeServices services;
+  TFakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 
@@ -90,16 +90,16 @@ TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
   const std::string page = ReadBytes(dir / "list.html");
   EXPECT_THAT(page, StartsWith("<html>\r\n"));
   EXPECT_EQ(Memo(), AsShown(page));
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree));
   EXPECT_EQ(OuterHeight(), ResultHeight);
   const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
   EXPECT_TRUE(form->rect().contains(memo));
 
   // A second run that writes no entry replaces the shown page and still succeeds.
   Settings.ExcludeMP3 = 1;
-  services.WarningAnswers = {true};
+  dialogs.WarningAnswers = {true};
   Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
+  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
                                           "message: Conversion successful! 0 files added."));
   EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
   EXPECT_FALSE(Memo().contains("Waterloo"));
@@ -113,9 +113,9 @@ TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
   WriteBytes(dir / "one.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n");
   ApplyDefaults();
   SaveSettings(dir / "one.m3u", dir / "one.html", dir / "tunelark.dat");
-  form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
-  EXPECT_EQ(RunCommandLine(*form, services, {"runlast"}), std::nullopt);
-  EXPECT_THAT(services.Shown, ElementsAre("message: Conversion successful! 1 files added."));
+  form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
+  EXPECT_EQ(RunCommandLine(*form, dialogs, {"runlast"}), std::nullopt);
+  EXPECT_THAT(dialogs.Shown, ElementsAre("message: Conversion successful! 1 files added."));
 
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -147,11 +147,11 @@ TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    services.Shown.clear();
+    dialogs.Shown.clear();
     Request(c.source, c.dest);
     Control<QPushButton>(*form, "CreateButton").setFocus();
     Click(*form, "CreateButton");
-    EXPECT_EQ(services.Shown, c.shown);
+    EXPECT_EQ(dialogs.Shown, c.shown);
     EXPECT_EQ(form->focusWidget(), &Control<QLineEdit>(*form, c.focus));
   }
   EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
@@ -163,7 +163,7 @@ TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
 TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
   Open();
   // Every file is closed by the time the box shows.
-  services.OnShow = [] {
+  dialogs.OnShow = [] {
     EXPECT_FALSE(PlaylistIn.IsOpen());
     EXPECT_FALSE(PageOut.IsOpen());
   };
@@ -171,19 +171,19 @@ TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
 
   Request(dir / "bad.m3u", "");
   Click(*form, "TextButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText));
   EXPECT_EQ(Memo(), "A - B  (1:01)");
   EXPECT_EQ(form->height(), 216);
 
   Request(dir / "bad.m3u", dir / "bad.html");
   Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText));
   EXPECT_EQ(Memo(), "A - B  (1:01)");
   EXPECT_EQ(form->height(), 216);
 
   Request(dir / "list.m3u", dir / "list.html");
   Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
+  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText, ConvertedThree));
 }
 
 TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
@@ -193,7 +193,7 @@ TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
   Click(*form, "TextButton");
   EXPECT_EQ(Memo(),
             "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   EXPECT_EQ(OuterHeight(), ResultHeight);
   EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
 }
@@ -215,11 +215,11 @@ TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::QtMemoCapacity.Chars / listLine);
   EXPECT_EQ(lines.last(), "Not enough memory to continue.");
   EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 
   Click(*form, "CreateButton");
   EXPECT_EQ(Memo(), "Not enough memory to display HTML.");
-  EXPECT_THAT(services.Shown,
+  EXPECT_THAT(dialogs.Shown,
               ElementsAre("message: Conversion successful! " + std::to_string(songs) +
                           " files added."));
 }
@@ -257,7 +257,7 @@ TEST_F(FormTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
   Request("music/list.m3u", "page.html");
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
-    services.DialogScript = [&](QDialog& dialog) {
+    dialogs.DialogScript = [&](QDialog& dialog) {
       Control<QCheckBox>(dialog, "OptSameName").setChecked(s.sameName);
       Click(dialog, s.ok ? "OKBtn" : "CancelBtn");
     };
@@ -286,16 +286,16 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
   EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    services.FileDialogFolders.clear();
+    dialogs.FileDialogFolders.clear();
     Type(*form, c.otherField, c.otherText);
     Type(*form, c.field, "before");
-    services.FileChoice = std::nullopt;
+    dialogs.FileChoice = std::nullopt;
     Click(*form, c.button);
     EXPECT_EQ(Text(c.field), "before");
-    services.FileChoice = "/chosen/file";
+    dialogs.FileChoice = "/chosen/file";
     Click(*form, c.button);
     EXPECT_EQ(Text(c.field), "/chosen/file");
-    EXPECT_THAT(services.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
+    EXPECT_THAT(dialogs.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
     EXPECT_EQ(form->SourceText(), dir / "music/caf\xE9.m3u");
     EXPECT_EQ(form->DestText(), dir / "music/caf\xE9.HTM");
   }
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   // Nothing ran: the page is only written by Create HTML.
   EXPECT_FALSE(std::filesystem::exists(dir / "music/caf\xE9.HTM"));
 }
@@ -374,7 +374,7 @@ TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
     EXPECT_FALSE(Drop("GroupBox1", data, c.actions));
     EXPECT_EQ(Text("SourceEdit"), "before.m3u");
   }
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
@@ -393,10 +393,10 @@ TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
-    services.FileDialogFolders.clear();
+    dialogs.FileDialogFolders.clear();
     browse.setFocus();
     QTest::keyClick(&browse, k.key, k.modifiers);
-    EXPECT_EQ(services.FileDialogFolders.size(), k.dialogs);
+    EXPECT_EQ(dialogs.FileDialogFolders.size(), k.dialogs);
   }
 
   // The commands too; Enter in a field presses nothing.
@@ -407,7 +407,7 @@ TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
   textList.setFocus();
   QTest::keyClick(&textList, Qt::Key_Return);
   EXPECT_TRUE(Memo().startsWith("Queen - Bicycle Race"));
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 // What a screen reader says for each control that takes the focus.
@@ -458,7 +458,7 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
     SCOPED_TRACE(c.button);
     std::vector<std::string> boxes;
     std::vector<bool> enabled;
-    services.FileDialogScript = [&](QFileDialog& dialog) {
+    dialogs.FileDialogScript = [&](QFileDialog& dialog) {
       auto& name = Control<QLineEdit>(dialog, "fileNameEdit");
       QAbstractButton* accept = Control<QDialogButtonBox>(dialog, "buttonBox").buttons().constFirst();
       for (const auto& typed : {c.refused, c.accepted}) {
@@ -483,7 +483,7 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
     EXPECT_EQ(Text(c.field).toStdString(), c.accepted);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
@@ -505,7 +505,7 @@ TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
   EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
   EXPECT_EQ(Settings.LastDest.Str(), "new.html");
   EXPECT_EQ(Settings.SameName, 1);
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 // Stored paths whose bytes are not UTF-8 go through the fields unchanged.
@@ -522,13 +522,13 @@ TEST_F(FormTest, StoredPathsKeepTheirBytes) {
 TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
   WriteBytes(dir / "tunelark.dat", "too short");
   Open();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: Read beyond end of file."));
   EXPECT_TRUE(form->isVisible());
 
   std::filesystem::remove(dir / "tunelark.dat");
   std::filesystem::create_directory(dir / "tunelark.dat");
   form->close();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file.",
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: Read beyond end of file.",
                                           "error box: File access denied."));
   EXPECT_FALSE(form->isVisible());
 }
