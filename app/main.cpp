@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   TQtSystemDialogs dialogs;
   TForm1 form(dialogs, SettingsPath());
-  std::optional<int> ending = RunCommandLine(form, dialogs, arguments);
+  std::optional<int> ending = RunCommandLine(form.Steps(), arguments);
   // Without a screen nobody could use the window: end rather than wait forever.
   if (!ending && NobodyToAsk()) {
     dialogs.ShowMessage(std::string(NoScreenMsg));

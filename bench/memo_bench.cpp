@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& c : cases) {
     WritePlaylist(dir / "list.m3u", c.songs, c.titleLength);
-    form.SetSourceText((dir / "list.m3u").string());
-    form.SetDestText((dir / "list.html").string());
+    form.Steps().View().SetSourceText((dir / "list.m3u").string());
+    form.Steps().View().SetDestText((dir / "list.html").string());
     const double page = TimeClick(form, "CreateButton");
     const auto shown = form.findChild<QPlainTextEdit*>("Memo1")->blockCount();
     const double list = TimeClick(form, "TextButton");

@@ -27,11 +27,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   try {
     form = std::make_unique<TForm1>(dialogs, SettingsPath());
   } catch (const std::exception& error) {
-    // No desktop to make a window on: nobody could use the program.
+    // No desktop to make a window on: nobody could use the program, and no
+    // window is there to show a box in, so the reason goes to the error output.
     std::fprintf(stderr, "%s\n", error.what());
     return ExitWindowUnseen;
   }
-  const std::optional<int> ending = RunCommandLine(*form, dialogs, Arguments());
+  const std::optional<int> ending = RunCommandLine(form->Steps(), Arguments());
   form->Show(show);
   // A command-line ending does not close the window, which would save the
   // settings: the event loop ends as soon as it starts.

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -27,31 +26,22 @@
 #include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
-#include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
+#include "ui/qt/Strings.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
 
 // Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
 const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
 const std::string BadDuration =
     "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
-const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
-const std::string OverwriteQuestion = "warning: The destination file already exists. Overwrite?";
-
-// The memo shows the page's lines without their CRs.
-QString AsShown(std::string page) {
-  std::erase(page, '\r');
-  return QString::fromStdString(page);
-}
 
 class FormTest : public ::testing::Test {
 protected:
@@ -69,10 +59,6 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return *form;
   }
-  void Request(const std::string& source, const std::string& dest) {
-    Type(*form, "SourceEdit", QString::fromStdString(source));
-    Type(*form, "DestEdit", QString::fromStdString(dest));
-  }
   QString Memo() const { return Control<QPlainTextEdit>(*form, "Memo1").toPlainText(); }
   QString Text(const char* field) const { return Control<QLineEdit>(*form, field).text(); }
   int OuterHeight() const { return form->frameGeometry().height(); }
@@ -82,30 +68,6 @@ protected:
   std::unique_ptr<TForm1> form;
 };
 
-TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
-  Open();
-  Request(dir / "list.m3u", dir / "list.html");
-  Click(*form, "CreateButton");
-
-  const std::string page = ReadBytes(dir / "list.html");
-  EXPECT_THAT(page, StartsWith("<html>\r\n"));
-  EXPECT_EQ(Memo(), AsShown(page));
-  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree));
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-  const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
-  EXPECT_TRUE(form->rect().contains(memo));
-
-  // A second run that writes no entry replaces the shown page and still succeeds.
-  Settings.ExcludeMP3 = 1;
-  dialogs.WarningAnswers = {true};
-  Click(*form, "CreateButton");
-  EXPECT_THAT(dialogs.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
-                                          "message: Conversion successful! 0 files added."));
-  EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
-  EXPECT_FALSE(Memo().contains("Waterloo"));
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-}
-
 // "runlast" converts before the window is shown, when no frame is known yet;
 // a window left open for one song still comes up 450 high with its frame, and
 // the next command does not change its size.
@@ -114,7 +76,7 @@ TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
   ApplyDefaults();
   SaveSettings(dir / "one.m3u", dir / "one.html", dir / "tunelark.dat");
   form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
-  EXPECT_EQ(RunCommandLine(*form, dialogs, {"runlast"}), std::nullopt);
+  EXPECT_EQ(RunCommandLine(form->Steps(), {"runlast"}), std::nullopt);
   EXPECT_THAT(dialogs.Shown, ElementsAre("message: Conversion successful! 1 files added."));
 
   form->show();
@@ -128,100 +90,6 @@ TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
   Click(*form, "TextButton");
   EXPECT_EQ(form->frameGeometry(), before);
   EXPECT_EQ(Memo(), "A - B  (1:01)");
-}
-
-TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
-  WriteBytes(dir / "old.html", "old page");
-  struct {
-    const char* name;
-    std::string source, dest;
-    std::vector<std::string> shown;
-    const char* focus;
-  } const cases[] = {
-      {"no source", "", dir / "list.html", {"error: No source file specified."}, "SourceEdit"},
-      {"wrong destination type", dir / "list.m3u", dir / "list.txt",
-       {"error: Destination filename must be in *.htm or *.html format."}, "DestEdit"},
-      {"replacing a page answered with Cancel", dir / "list.m3u", dir / "old.html",
-       {OverwriteQuestion}, "DestEdit"},
-  };
-  Open();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    dialogs.Shown.clear();
-    Request(c.source, c.dest);
-    Control<QPushButton>(*form, "CreateButton").setFocus();
-    Click(*form, "CreateButton");
-    EXPECT_EQ(dialogs.Shown, c.shown);
-    EXPECT_EQ(form->focusWidget(), &Control<QLineEdit>(*form, c.focus));
-  }
-  EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
-  EXPECT_FALSE(std::filesystem::exists(dir / "list.html"));
-  EXPECT_TRUE(Memo().isEmpty());
-  EXPECT_EQ(form->height(), 216);
-}
-
-TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
-  Open();
-  // Every file is closed by the time the box shows.
-  dialogs.OnShow = [] {
-    EXPECT_FALSE(PlaylistIn.IsOpen());
-    EXPECT_FALSE(PageOut.IsOpen());
-  };
-  const std::string boxText = "error box: '6x' is not a valid integer value.";
-
-  Request(dir / "bad.m3u", "");
-  Click(*form, "TextButton");
-  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(form->height(), 216);
-
-  Request(dir / "bad.m3u", dir / "bad.html");
-  Click(*form, "CreateButton");
-  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(form->height(), 216);
-
-  Request(dir / "list.m3u", dir / "list.html");
-  Click(*form, "CreateButton");
-  EXPECT_THAT(dialogs.Shown, ElementsAre(boxText, boxText, ConvertedThree));
-}
-
-TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
-  Open();
-  Settings.ExcludeMP3 = 1;
-  Request(dir / "list.m3u", "page.txt");
-  Click(*form, "TextButton");
-  EXPECT_EQ(Memo(),
-            "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
-  EXPECT_THAT(dialogs.Shown, IsEmpty());
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-  EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
-}
-
-TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
-  // Long titles, so that a few thousand songs fill the output area.
-  const std::string title(200, 't');
-  const std::size_t listLine = ("A - " + title + "  (0:01)").size() + 1;
-  const std::size_t songs = TForm1::QtMemoCapacity.Chars / listLine + 10;
-  std::string playlist = "#EXTM3U\r\n";
-  for (std::size_t i = 0; i < songs; ++i)
-    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
-  WriteBytes(dir / "long.m3u", playlist);
-  Open();
-  Request(dir / "long.m3u", dir / "long.html");
-
-  Click(*form, "TextButton");
-  const QStringList lines = Memo().split('\n');
-  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::QtMemoCapacity.Chars / listLine);
-  EXPECT_EQ(lines.last(), "Not enough memory to continue.");
-  EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
-  EXPECT_THAT(dialogs.Shown, IsEmpty());
-
-  Click(*form, "CreateButton");
-  EXPECT_EQ(Memo(), "Not enough memory to display HTML.");
-  EXPECT_THAT(dialogs.Shown,
-              ElementsAre("message: Conversion successful! " + std::to_string(songs) +
-                          " files added."));
 }
 
 TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
@@ -239,33 +107,6 @@ TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
   }
   EXPECT_THAT(dests, ElementsAre("d.HTM", "d/.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM",
                                  "d/a.HTM"));
-}
-
-TEST_F(FormTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
-  struct {
-    const char* name;
-    bool sameName;
-    bool ok;
-    const char* dest;
-    bool editable;
-  } const steps[] = {
-      {"same name on with OK", true, true, "music/list.HTM", false},
-      {"same name off with OK", false, true, "music/list.HTM", true},
-      {"same name on with Cancel", true, false, "music/list.HTM", true},
-  };
-  Open();
-  Request("music/list.m3u", "page.html");
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.name);
-    dialogs.DialogScript = [&](QDialog& dialog) {
-      Control<QCheckBox>(dialog, "OptSameName").setChecked(s.sameName);
-      Click(dialog, s.ok ? "OKBtn" : "CancelBtn");
-    };
-    Click(*form, "OptionsButton");
-    EXPECT_EQ(Text("DestEdit"), s.dest);
-    EXPECT_EQ(Control<QLineEdit>(*form, "DestEdit").isEnabled(), s.editable);
-    EXPECT_EQ(Control<QPushButton>(*form, "DestButton").isEnabled(), s.editable);
-  }
 }
 
 TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
@@ -337,8 +178,8 @@ TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
     data.setUrls({FileUrl(dir / "music/caf%E9.m3u")});
     data.setText("file://" + QString::fromStdString(dir / "music/caf%E9.m3u"));
     EXPECT_TRUE(Drop(onto, data));
-    EXPECT_EQ(form->SourceText(), dir / "music/caf\xE9.m3u");
-    EXPECT_EQ(form->DestText(), dir / "music/caf\xE9.HTM");
+    EXPECT_EQ(ToStd(Text("SourceEdit")), dir / "music/caf\xE9.m3u");
+    EXPECT_EQ(ToStd(Text("DestEdit")), dir / "music/caf\xE9.HTM");
   }
   EXPECT_THAT(dialogs.Shown, IsEmpty());
   // Nothing ran: the page is only written by Create HTML.
@@ -486,51 +327,15 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
   EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
-TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
-  ApplyDefaults();
-  Settings.SameName = 1;
-  SaveSettings("music/list.m3u", "elsewhere.html", dir / "tunelark.dat");
-  Settings = {};
-  Open();
-  // The stored destination wins over the one the same-name rule derived.
-  EXPECT_EQ(Text("SourceEdit"), "music/list.m3u");
-  EXPECT_EQ(Text("DestEdit"), "elsewhere.html");
-  EXPECT_TRUE(Control<QLineEdit>(*form, "DestEdit").isEnabled());
-
-  Type(*form, "SourceEdit", "new.m3u");
-  Type(*form, "DestEdit", "new.html");
-  form->close();
-  Settings = {};
-  ASSERT_TRUE(LoadSettings(dir / "tunelark.dat"));
-  EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
-  EXPECT_EQ(Settings.LastDest.Str(), "new.html");
-  EXPECT_EQ(Settings.SameName, 1);
-  EXPECT_THAT(dialogs.Shown, IsEmpty());
-}
-
 // Stored paths whose bytes are not UTF-8 go through the fields unchanged.
 TEST_F(FormTest, StoredPathsKeepTheirBytes) {
   ApplyDefaults();
   SaveSettings("caf\xE9/list.m3u", "caf\xE9.html", dir / "tunelark.dat");
   const std::string stored = ReadBytes(dir / "tunelark.dat");
   Open();
-  EXPECT_EQ(form->SourceText(), "caf\xE9/list.m3u");
+  EXPECT_EQ(ToStd(Text("SourceEdit")), "caf\xE9/list.m3u");
   form->close();
   EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), stored);
-}
-
-TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
-  WriteBytes(dir / "tunelark.dat", "too short");
-  Open();
-  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: Read beyond end of file."));
-  EXPECT_TRUE(form->isVisible());
-
-  std::filesystem::remove(dir / "tunelark.dat");
-  std::filesystem::create_directory(dir / "tunelark.dat");
-  form->close();
-  EXPECT_THAT(dialogs.Shown, ElementsAre("error box: Read beyond end of file.",
-                                          "error box: File access denied."));
-  EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

@@ -42,11 +42,10 @@ TTerminalCode UserTerminalCode() {
   return utf8 ? TTerminalCode::Utf8 : TTerminalCode::EightBit;
 }
 
-void WriteBox(std::string_view caption, std::string_view text, std::string_view answer = {}) {
-  static const TTerminalCode code = UserTerminalCode();
-  const std::string line = TerminalLine(caption, text, answer, code);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+// The boxes of a run without a screen, in the code of the user's terminal.
+TTerminalBoxes& Terminal() {
+  static TTerminalBoxes terminal(UserTerminalCode());
+  return terminal;
 }
 
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption,
@@ -87,42 +86,38 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
 
 void TQtSystemDialogs::ShowErrorDialog(const std::string& message) {
   if (NobodyToAsk())
-    return WriteBox("Error", message);
+    return Terminal().ShowErrorDialog(message);
   ShowBox(QMessageBox::Critical, "Error", message, QMessageBox::Ok);
 }
 
 bool TQtSystemDialogs::AskWarning(const std::string& question) {
-  if (NobodyToAsk()) {
-    WriteBox("Warning", question, " Cancel");
-    return false;
-  }
+  if (NobodyToAsk())
+    return Terminal().AskWarning(question);
   return ShowBox(QMessageBox::Warning, "Warning", question,
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void TQtSystemDialogs::ShowMessage(const std::string& message) {
   if (NobodyToAsk())
-    return WriteBox(ApplicationTitle, message);
+    return Terminal().ShowMessage(message);
   ShowBox(QMessageBox::NoIcon, ToQt(ApplicationTitle), message, QMessageBox::Ok);
 }
 
 void TQtSystemDialogs::ShowErrorBox(const std::string& text) {
   if (NobodyToAsk())
-    return WriteBox(ApplicationTitle, text);
+    return Terminal().ShowErrorBox(text);
   ShowBox(QMessageBox::Critical, ToQt(ApplicationTitle), text, QMessageBox::Ok);
 }
 
 bool TQtSystemDialogs::ExecDialog(QDialog& dialog) {
-  if (NobodyToAsk()) {
-    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
-    return false;
-  }
+  if (NobodyToAsk())
+    return Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
   return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   if (NobodyToAsk()) {
-    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
+    Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
     return std::nullopt;
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

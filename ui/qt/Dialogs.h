@@ -39,10 +39,8 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
                                      const std::string& text,
                                      QMessageBox::StandardButtons buttons);
 
-// The boxes and dialogs on real Qt widgets. Where no screen is there for a user to see,
-// boxes are written to the error output instead and answered at once: OK to a
-// message, Cancel to a question and to every other dialog, so that nothing is
-// replaced without consent.
+// The boxes and dialogs on real Qt widgets; where no screen is there for a
+// user to see, the terminal's (TTerminalBoxes).
 class TQtSystemDialogs : public TQtDialogs {
 public:
   void ShowErrorDialog(const std::string& message) override;

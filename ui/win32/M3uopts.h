@@ -5,29 +5,28 @@
 #include <string>
 
 #include "ui/common/OptionsSteps.h"
+#include "ui/win32/Window.h"
+
+class TBoxes;
 
 // The options dialog on the standard Windows controls: every option of
 // Settings but the two stored paths. Created once, hidden, and reused; each
 // opening fills it from Settings anew. What it does is TOptionsSteps's; this
 // class holds the controls and runs the modal loop.
-class TOptionsDlg : private TOptionsView {
+class TOptionsDlg : public TWindow, private TOptionsView {
 public:
-  // Makes the dialog, hidden, owned by the main window.
-  explicit TOptionsDlg(HWND owner);
-  ~TOptionsDlg() override;
-  TOptionsDlg(const TOptionsDlg&) = delete;
-  TOptionsDlg& operator=(const TOptionsDlg&) = delete;
+  // Makes the dialog, hidden, owned by the main window; errors of its
+  // messages are reported in boxes.
+  TOptionsDlg(HWND owner, TBoxes& boxes);
 
   // Fills the dialog from Settings, shows it modally and, when it is closed
   // with OK, stores the controls into Settings. True for OK.
   bool Execute();
 
-  HWND Handle() const { return Dialog; }
   HWND Control(TOptionsId id) const;
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int id, int code);
 
   bool Checked(TOptionsId box) const override;
@@ -42,8 +41,6 @@ private:
 
   TOptionsSteps Steps{*this};
   HWND Owner;
-  HWND Dialog = nullptr;
-  HFONT Font = nullptr;
   // How the dialog was closed: IDOK or IDCANCEL, 0 while it is open.
   int Result = 0;
   // The control that had the focus when the dialog was last closed: the next

@@ -1,5 +1,9 @@
 #include "ui/win32/Window.h"
 
+#include <stdexcept>
+
+#include "ui/common/Boxes.h"
+
 namespace {
 
 int TextWidth(HWND window, HFONT font, const std::string& text) {
@@ -110,6 +114,9 @@ void MoveFocus(HWND window, bool previous) {
     SetFocus(next);
 }
 
+namespace {
+
+// Registers a window class of this module whose windows run procedure.
 void RegisterWindowClass(const char* name, WNDPROC procedure) {
   WNDCLASSEXA type{};
   type.cbSize = sizeof type;
@@ -121,4 +128,67 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
   type.lpszClassName = name;
   // A second registration (another window of the class) fails harmlessly.
   RegisterClassExA(&type);
+}
+
+}  // namespace
+
+void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD style,
+                     DWORD exStyle, HWND owner) {
+  RegisterWindowClass(className, &TWindow::Procedure);
+  Font = CreateWindowFont(frame);
+  const RECT place = CenteredFrame(frame, style, exStyle);
+  const std::string caption(frame.Caption);
+  if (!CreateWindowExA(exStyle, className, caption.c_str(), style, place.left, place.top,
+                       place.right - place.left, place.bottom - place.top, owner, nullptr,
+                       GetModuleHandleA(nullptr), this))
+    throw std::runtime_error(std::string(NoScreenMsg));
+}
+
+TWindow::~TWindow() {
+  // An owned window is gone already when its owner was closed.
+  if (Window) {
+    // Messages from here on are the system's alone.
+    SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
+    DestroyWindow(Window);
+  }
+  // Only once the controls that used it are gone.
+  if (Font)
+    DeleteObject(Font);
+}
+
+LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    object->Window = window;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  auto* object = reinterpret_cast<TWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!object)
+    return DefWindowProcA(window, message, wParam, lParam);
+  // No exception unwinds through the system's code. The steps report their
+  // own errors; whatever else a message raises is reported the same way.
+  LRESULT result = 0;
+  RunReported(object->Boxes, [&] { result = object->HandleMessage(message, wParam, lParam); });
+  return result;
+}
+
+LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NEXTDLGCTL:
+      if (LOWORD(lParam))
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      else
+        MoveFocus(Window, wParam != 0);
+      return 0;
+    case WM_NCDESTROY: {
+      // The handle names no window from here on.
+      const HWND window = Window;
+      Window = nullptr;
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcA(Window, message, wParam, lParam);
+  }
 }

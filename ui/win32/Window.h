@@ -8,6 +8,8 @@
 
 #include "ui/common/Layout.h"
 
+class TBoxes;
+
 // What the standard Windows controls make of the layout table: one child
 // window per control, all of them children of the window itself.
 
@@ -94,16 +96,39 @@ std::string WindowText(HWND control);
 // multi-line edit, which hands Tab on to its parent as a dialog's would.
 void MoveFocus(HWND window, bool previous);
 
-// Registers a window class of this module whose windows run procedure.
-void RegisterWindowClass(const char* name, WNDPROC procedure);
+// What both windows of the program are: a top-level window of a class of its
+// own, in its frame's caption, client size and font, centred on the screen's
+// work area and made hidden; destroyed with its object (or before, by the
+// system, as a window its owner took along). Its messages are answered by
+// HandleMessage, and an error one raises is reported in the error box.
+class TWindow {
+public:
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
 
-// Gets the object of a window made with it as the creation parameter.
-template <typename TWindow>
-TWindow* WindowObject(HWND window, UINT message, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
-    return object;
-  }
-  return reinterpret_cast<TWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+  HWND Handle() const { return Window; }
+
+protected:
+  // boxes: where the errors of the window's messages are reported.
+  explicit TWindow(TBoxes& boxes) : Boxes(boxes) {}
+
+  // Makes the window of class className (registered on the way) with the
+  // frame's caption and font. Raises an error when the system makes no window.
+  void Create(const char* className, const TWindowFrame& frame, DWORD style, DWORD exStyle,
+              HWND owner);
+
+  // Answers a message. This base moves the focus for WM_NEXTDLGCTL (a
+  // multi-line edit hands Tab on to its parent so), forgets the handle once
+  // the window is gone, and leaves the rest to the system.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND Window = nullptr;
+  HFONT Font = nullptr;
+
+private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept;
+
+  TBoxes& Boxes;
+};
