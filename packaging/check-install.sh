@@ -29,10 +29,13 @@ head -c 200 "$icon" | grep -q '<svg' || fail "the icon is not an SVG image"
 appstreamcli validate --no-net --explain "$metainfo"
 appstreamcli validate-tree --no-net "$prefix"
 
-# Started through the link from another folder, the program must still find
-# tunelark.dat beside its executable: "runlast" converts the paths stored there.
+# Started through the link from another folder, the installed program reads
+# the user's own tunelark.dat in their configuration folder, never one beside
+# itself: "runlast" converts the paths stored there.
 work=$(mktemp -d)
-record=$prefix/lib/tunelark/tunelark.dat
+beside=$prefix/lib/tunelark/tunelark.dat
+record=$work/config/tunelark/tunelark.dat
+mkdir -p "$(dirname "$record")"
 put() { printf "$2" | dd of="$record" bs=1 seek="$1" conv=notrunc status=none; }
 put_text() { put "$1" "\\x$(printf %02x ${#2})"; printf '%s' "$2" | dd of="$record" bs=1 seek=$(($1 + 1)) conv=notrunc status=none; }
 head -c 1056 /dev/zero >"$record"
@@ -40,9 +43,13 @@ put 0 '\x01\x00\x01'
 put_text 14 "$work/list.m3u"
 put_text 270 "$work/list.htm"
 put 1040 '\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00'
+# A file beside the program that would send the page elsewhere.
+cp "$record" "$beside"
+record=$beside put_text 270 "$work/beside.htm"
 printf '#EXTM3U\r\n#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.mp3\r\n#EXTINF:190,ABBA - Waterloo\r\nC:\\Music\\ABBA - Waterloo.mp3\r\n' >"$work/list.m3u"
-(cd / && QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/tunelark" runlast) ||
+(cd / && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/tunelark" runlast) ||
   fail "the installed program failed to repeat the stored conversion"
-grep -q 'Waterloo' "$work/list.htm" || fail "the installed program did not use the settings beside it"
-rm -rf "$work" "$record"
+grep -q 'Waterloo' "$work/list.htm" || fail "the installed program did not use the user's settings"
+[ ! -e "$work/beside.htm" ] || fail "the installed program used the settings beside it"
+rm -rf "$work" "$beside"
 echo "install check: $prefix is complete"

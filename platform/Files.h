@@ -169,5 +169,6 @@ void ReadRecordFile(const std::string& path, void* record, std::size_t size);
 // an old file stays whole until the new one is complete (a link at path is
 // followed: the file it leads to is replaced). A file that takes fewer bytes
 // than written raises "Disk full"; on any failure the new file is removed and
-// the old one is left as it was.
+// the old one is left as it was. A save that was killed midway leaves a
+// temporary file beside path (on Linux); the next save removes it.
 void WriteRecordFile(const std::string& path, const void* record, std::size_t size);

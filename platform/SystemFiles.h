@@ -33,7 +33,9 @@ int SysClose(TFileHandle handle);
 // Something already at path must be a regular file that could be written in
 // place: a read-only file is refused as it would be when opened for writing,
 // anything that is not a regular file as "access denied". The new file takes
-// over the permissions of the file it is to replace.
+// over the permissions of the file it is to replace. Temporary files of path
+// that saves killed midway left behind (their processes have ended) are
+// removed first.
 int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath);
 // Moves the file from over the file to, replacing it in one step: whoever
 // looks finds the old file or the new one, never a part of either.

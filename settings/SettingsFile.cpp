@@ -29,9 +29,9 @@ constexpr std::string_view SettingsFileName = "tunelark.dat";
 // Without its folder the program has no settings file: it never falls back
 // on a file of that name in whatever the working folder is.
 constexpr std::string_view NoFolderLoadMsg =
-    "The program's folder cannot be found: the default options are used and will not be saved.";
+    "The settings folder cannot be found: the default options are used and will not be saved.";
 constexpr std::string_view NoFolderSaveMsg =
-    "The program's folder cannot be found: the options are not saved.";
+    "The settings folder cannot be found: the options are not saved.";
 
 // The fields of each kind in file order, for a const or a writable record.
 template <class TRecord>
@@ -105,19 +105,19 @@ TSettings Decode(const TRecordBytes& bytes) {
 
 }  // namespace
 
-std::string ChooseSettingsPath(const std::string& programFolder, const std::string& configFolder) {
-  if (programFolder.empty()) return {};
-  const std::string besideProgram = programFolder + std::string(SettingsFileName);
-  // A program unpacked into a folder of one's own keeps its settings beside
-  // it; one installed for the whole system, where its user may not write,
-  // keeps them in the user's configuration folder.
-  if (FileExists(besideProgram) || FolderIsWritable(programFolder) || configFolder.empty())
-    return besideProgram;
-  return configFolder + "tunelark/" + std::string(SettingsFileName);
+std::string ChooseSettingsPath(TSettingsPlace place, const std::string& programFolder,
+                               const std::string& configFolder) {
+  const std::string& folder = place == TSettingsPlace::UserConfig ? configFolder : programFolder;
+  if (folder.empty()) return {};
+  if (place == TSettingsPlace::UserConfig)
+    return folder + "tunelark/" + std::string(SettingsFileName);
+  return folder + std::string(SettingsFileName);
 }
 
-std::string SettingsPath() {
-  return ChooseSettingsPath(ExecutableFolder(), UserConfigFolder());
+std::string SettingsPath(TSettingsPlace place) {
+  return place == TSettingsPlace::UserConfig
+             ? ChooseSettingsPath(place, std::string(), UserConfigFolder())
+             : ChooseSettingsPath(place, ExecutableFolder(), std::string());
 }
 
 bool LoadSettings() { return LoadSettings(SettingsPath()); }
@@ -156,7 +156,7 @@ void SaveSettings(const std::string& sourceText, const std::string& destText,
   Settings.LastDest.Assign(destText);
   if (path.empty()) throw TError(std::string(NoFolderSaveMsg));
   const TRecordBytes bytes = Encode(Settings);
-  // The user's configuration folder for the program is made at the first save.
+  // The program's folder in the user's configuration is made at the first save.
   MakeFoldersFor(path);
   WriteRecordFile(path, bytes.data(), bytes.size());
 }

@@ -14,6 +14,11 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -247,6 +252,36 @@ TEST(RecordFile, FullOrReadOnlyDiskKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(disk / "rec.dat"), "old record");
   EXPECT_EQ(NamesIn(disk / ""), std::set<std::string>{"rec.dat"});
 }
+
+#ifndef _WIN32
+// A save killed between writing its temporary file and moving it into place
+// leaves "NAME.<pid>-<n>.tmp": the next save removes those of ended processes,
+// and keeps those of a save that may still be running and all other files.
+TEST(RecordFile, SaveRemovesTemporaryFilesOfKilledSaves) {
+  TTempDir dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string ended = std::to_string(child);
+  const std::string running = std::to_string(getppid());
+  const std::string self = std::to_string(getpid());
+  const std::set<std::string> stale = {"rec.dat." + ended + "-0.tmp", "rec.dat." + self + "-3.tmp"};
+  const std::set<std::string> kept = {
+      "rec.dat." + running + "-0.tmp", "other.dat." + ended + "-0.tmp", "rec.dat." + ended + ".tmp",
+      "rec.dat." + ended + "-x.tmp",   "rec.dat.-0.tmp",                 "rec.dat." + ended + "-0.tmp.bak"};
+  for (const std::string& name : stale) WriteBytes(dir / name, "part of a rec");
+  for (const std::string& name : kept) WriteBytes(dir / name, "other");
+  const std::string record = "new record";
+
+  WriteRecordFile(dir / "rec.dat", record.data(), record.size());
+
+  std::set<std::string> expected = kept;
+  expected.insert("rec.dat");
+  EXPECT_EQ(NamesIn(dir.path), expected);
+  EXPECT_EQ(ReadBytes(dir / "rec.dat"), record);
+}
+#endif
 
 TEST(RecordFile, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
   if (ThisSystem == TSystem::Windows)

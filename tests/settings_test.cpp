@@ -277,37 +277,43 @@ TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
   EXPECT_TRUE(fs::is_regular_file(folder + ProgramFileName("settings_test")));
 }
 
-// A copy of the program in a folder of one's own keeps its file beside it; a
-// system-wide installation, whose folder its user cannot write, keeps it in
-// the user's configuration folder, made at the first save.
-TEST_F(SettingsFileTest, FileStaysBesideTheProgramUnlessThatFolderCannotBeWritten) {
+// A copy of the program in a folder of one's own keeps its file beside it;
+// an installed one keeps each user's file in their configuration folder,
+// whatever its own folder holds or allows, and makes that folder at the
+// first save for the user alone.
+TEST_F(SettingsFileTest, InstalledProgramKeepsTheFileInTheUsersConfigurationFolder) {
   const std::string config = dir / "config/";
   const std::string inConfig = config + "tunelark/tunelark.dat";
   const std::string programFolder = dir / "program/";
   fs::create_directory(programFolder);
-  EXPECT_EQ(ChooseSettingsPath(programFolder, config), programFolder + "tunelark.dat");
+  WriteBytes(programFolder + "tunelark.dat", GoldenFile());
+  const std::string beside = programFolder + "tunelark.dat";
 
-  TSmallDisk installed(16 * 1024);
-  if (!installed.Mounted()) GTEST_SKIP() << installed.WhyNot();
-  const std::string installedFolder = installed / "";
-  WriteBytes(installed / "tunelark.dat", GoldenFile());
-  ASSERT_TRUE(installed.MakeReadOnly());
-  EXPECT_EQ(ChooseSettingsPath(installedFolder, config), installedFolder + "tunelark.dat")
-      << "a file that is there is used";
-  EXPECT_EQ(ChooseSettingsPath(installedFolder, ""), installedFolder + "tunelark.dat")
-      << "no configuration folder on this system";
+  struct {
+    const char* name;
+    TSettingsPlace place;
+    std::string programFolder, configFolder, path;
+  } const cases[] = {
+      {"a copy of one's own", TSettingsPlace::BesideProgram, programFolder, config, beside},
+      {"a copy in an unknown folder", TSettingsPlace::BesideProgram, "", config, ""},
+      {"installed, beside a file it may write", TSettingsPlace::UserConfig, programFolder, config, inConfig},
+      {"installed, no configuration folder", TSettingsPlace::UserConfig, programFolder, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChooseSettingsPath(c.place, c.programFolder, c.configFolder), c.path);
+  }
 
-  TSmallDisk bare(16 * 1024);
-  ASSERT_TRUE(bare.Mounted());
-  ASSERT_TRUE(bare.MakeReadOnly());
-  const std::string chosen = ChooseSettingsPath(bare / "", config);
-  EXPECT_EQ(chosen, inConfig);
-  EXPECT_FALSE(LoadSettings(chosen));
-  SaveSettings("a.m3u", "a.htm", chosen);
+  EXPECT_FALSE(LoadSettings(inConfig));
+  EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults, not the file beside the program";
+  SaveSettings("a.m3u", "a.htm", inConfig);
   EXPECT_EQ(fs::file_size(inConfig), 1056u);
-  EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
-      << "a new configuration folder is the user's alone";
-  EXPECT_TRUE(LoadSettings(chosen));
+  if (ThisSystem == TSystem::Posix) {
+    EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
+        << "a new configuration folder is the user's alone";
+  }
+  EXPECT_EQ(ReadBytes(beside), GoldenFile());
+  EXPECT_TRUE(LoadSettings(inConfig));
   EXPECT_EQ(Settings.LastSource.Str(), "a.m3u");
 }
 
@@ -408,19 +414,19 @@ TEST_F(SettingsLocaleTest, AssignCutsBytesOnAnEightBitSystem) {
   EXPECT_EQ(text.Str(), std::string(254, 'a') + "\xC3");
 }
 
-// Without its folder the program keeps no settings: the defaults, and a
-// message each time it would read or write the file.
+// Without a folder for its settings the program keeps none: the defaults,
+// and a message each time it would read or write the file.
 TEST_F(SettingsFileTest, UnknownFolderMeansNoSettingsFile) {
   FillWithJunk(Settings);
   EXPECT_THAT([] { LoadSettings(std::string()); },
-              ThrowsMessage<TError>(StrEq("The program's folder cannot be found: the default "
+              ThrowsMessage<TError>(StrEq("The settings folder cannot be found: the default "
                                           "options are used and will not be saved.")));
   EXPECT_EQ(FlagsOf(Settings), (std::vector<TFlag>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Settings.ArtistFormat, 2);
 
   EXPECT_THAT([] { SaveSettings("a.m3u", "a.htm", std::string()); },
               ThrowsMessage<TError>(
-                  StrEq("The program's folder cannot be found: the options are not saved.")));
+                  StrEq("The settings folder cannot be found: the options are not saved.")));
 }
 
 // Run as a copy of this program in a folder whose path is longer than the

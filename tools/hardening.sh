@@ -8,7 +8,8 @@
 #   desktop         installs build/ into a scratch prefix and validates the
 #                   desktop entry and the AppStream metadata
 #   deb             builds the Debian package of build/, checks it with lintian,
-#                   installs it, converts the worked example and removes it
+#                   installs it, converts the worked example, closes the window
+#                   as root and converts as a new user, and purges it
 #   all             browser, sanitize, fuzz, desktop and deb, as CI runs them
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,7 +88,7 @@ desktop() {
 }
 
 deb() {
-  ensure_packages dpkg-dev lintian man-db
+  ensure_packages dpkg-dev lintian man-db xvfb xauth openbox wmctrl
   [ -x build/tunelark ] || { echo "build/tunelark is missing: run tools/dev.sh first" >&2; return 1; }
   cmake --build build --target package
   bash packaging/check-deb.sh build/tunelark_0.95_amd64.deb tests/data

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +65,42 @@ int OpenRegular(const std::string& path, int flags, mode_t permissions, int& fd)
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The process that wrote a temporary file "NAME.<pid>-<n>.tmp" beside the
+// file NAME: 0 when name is no such file.
+pid_t TempFileWriter(std::string_view name, std::string_view file) {
+  if (!name.starts_with(file) || name.size() <= file.size() + 1 || name[file.size()] != '.' ||
+      !name.ends_with(".tmp"))
+    return 0;
+  std::string_view middle = name.substr(file.size() + 1, name.size() - file.size() - 5);
+  const std::size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == middle.size()) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    if (i == dash) continue;
+    if (middle[i] < '0' || middle[i] > '9') return 0;
+    if (i < dash) pid = pid * 10 + (middle[i] - '0');
+  }
+  return pid;
+}
+
+// A save that was killed before it could move its temporary file into place
+// left that file behind. Each save removes those of processes that have
+// ended (and of this one, which saves one file at a time); a save still
+// running in another process keeps its own.
+void RemoveStaleTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string file = path.substr(folder.size());
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t writer = TempFileWriter(entry->d_name, file);
+    if (writer <= 0) continue;
+    if (writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH))
+      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+  }
+  ::closedir(listing);
 }
 
 // Room left in a path for the names of the files the program keeps in its
@@ -172,6 +211,7 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
     if (int code = OpenRegular(path, O_WRONLY, 0, fd)) return code;
     ::close(fd);
   }
+  RemoveStaleTemps(path);
   const std::string stem = path + "." + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + std::to_string(attempt) + ".tmp";

@@ -170,6 +170,69 @@ TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
   ExpectSettingsUntouched();
 }
 
+// An X display number with no server behind it on this machine.
+std::string DeadDisplay() {
+  int number = 4242;
+  while (fs::exists(fs::path("/tmp/.X11-unix/X").concat(std::to_string(number))))
+    ++number;
+  return std::string(":").append(std::to_string(number));
+}
+
+// A display named but not there (no server, or no Qt plugin for it) is no
+// display: the run goes on as without one, with the same output and status.
+TEST_F(CommandLineTest, DisplayThatCannotBeOpenedIsNoDisplay) {
+  const std::string x11 = "DISPLAY=" + DeadDisplay();
+  const std::string wayland = "WAYLAND_DISPLAY=" + (dir / "no-wayland");
+  struct {
+    const char* name;
+    std::vector<std::string> variables;
+  } const cases[] = {
+      {"an X display without a server", {x11}},
+      {"a Wayland display without a server or plugin", {wayland}},
+      {"both", {x11, wayland, "XDG_SESSION_TYPE=wayland"}},
+      {"X chosen by the user", {x11, "QT_QPA_PLATFORM=xcb"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "list.HTM");
+    TRun run = Run({"list.m3u", "auto"}, c.variables);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, ExitConverted);
+    EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
+    EXPECT_THAT(ReadBytes(dir / "list.HTM"), HasSubstr("<table>"));
+
+    run = Run({}, c.variables);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, ExitWindowUnseen);
+    EXPECT_EQ(run.errors, "Tunelark: No screen to show the window on.\n");
+    ExpectSettingsUntouched();
+  }
+}
+
+// The installed program reads the user's own settings from their
+// configuration folder, never a tunelark.dat beside itself.
+TEST_F(CommandLineTest, InstalledProgramReadsTheUsersOwnSettings) {
+  fs::copy_file(TUNELARK_INSTALLED_EXE, dir / "tunelark", fs::copy_options::overwrite_existing);
+  const fs::path config = dir.path / "config";
+  fs::create_directories(config / "tunelark");
+  ApplyDefaults();
+  Settings.UseList = 1;
+  SaveSettings("mine.m3u", "mine.html", (config / "tunelark/tunelark.dat").string());
+
+  TRun run = Run({"list.m3u", "auto"}, {"XDG_CONFIG_HOME=" + config.string()});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), HasSubstr("<ul>"));
+
+  // ~/.config/tunelark/tunelark.dat by default: none there, so the defaults.
+  fs::remove(dir / "list.HTM");
+  run = Run({"list.m3u", "auto"});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<table>")));
+  EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<ul>")));
+  ExpectSettingsUntouched();
+}
+
 TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
   WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
   WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
