@@ -162,6 +162,25 @@ inline constexpr TControlPlace<TOptionsId> OptionsControls[] = {
   {TOptionsId::HTMLTitleEdit,  "HTMLTitleEdit",  TControlKind::Edit,         TOptionsId::PagePanel, 296,  12, 113,  20, "",                                              12},
 };
 
+// Which field a label names, for screen readers and access keys.
+template <typename TId>
+struct TLabelFor {
+  TId Label, Field;
+};
+
+inline constexpr TLabelFor<TMainId> MainLabels[] = {
+  {TMainId::Label1, TMainId::SourceEdit},
+  {TMainId::Label2, TMainId::DestEdit},
+};
+
+inline constexpr TLabelFor<TOptionsId> OptionsLabels[] = {
+  {TOptionsId::ArtistLabel, TOptionsId::ArtistBox},
+  {TOptionsId::TitleLabel, TOptionsId::TitleBox},
+  {TOptionsId::LengthLabel, TOptionsId::LengthBox},
+  {TOptionsId::TypeLabel, TOptionsId::TypeBox},
+  {TOptionsId::HTMLTitleLabel, TOptionsId::HTMLTitleEdit},
+};
+
 // The place of a control; every id of the enums has one.
 template <typename TId, std::size_t N>
 constexpr const TControlPlace<TId>& PlaceOf(const TControlPlace<TId> (&table)[N], TId id) {

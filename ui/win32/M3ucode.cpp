@@ -2,13 +2,14 @@
 
 #include <commdlg.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 
 #include <array>
 #include <vector>
-#include <stdexcept>
 
 #include "ui/common/Boxes.h"
 #include "ui/common/CommandLine.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/M3uopts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Window.h"
@@ -29,12 +30,18 @@ UINT_PTR CALLBACK KeepDialogSize(HWND, UINT, WPARAM, LPARAM) {
 
 TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
     : TWindow(dialogs), Dialogs(dialogs), FormSteps(*this, dialogs, std::move(settingsPath)) {
+  // The common controls of the program's manifest: themed, with custom draw.
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   // A playlist dropped on the window becomes the source.
   Create(WindowClass, MainWindow, WindowStyle, WS_EX_ACCEPTFILES, nullptr);
   Dialogs.SetOwner(Window);
-  CreateControls(Window, MainControls, Font, [](TMainId id) -> DWORD {
-    return id == TMainId::CreateButton ? BS_OWNERDRAW : 0;
-  });
+  CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
+  SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
+  SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
+  // The display the window opens on may have other dots per inch than the
+  // system's.
+  Rescale(DpiOf(Window), nullptr);
 
   // The output area's room is the edit control's own limit; its text holds
   // CR LF for each line break, which the lines count as one character.
@@ -80,12 +87,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_DRAWITEM:
-      if (wParam == static_cast<WPARAM>(TMainId::CreateButton)) {
-        DrawCreateButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.idFrom == static_cast<UINT_PTR>(TMainId::CreateButton) &&
+          header.code == NM_CUSTOMDRAW)
+        return DrawCreateButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
       break;
+    }
     case WM_CTLCOLORSTATIC:
       // The read-only output area keeps the colour of a field to read.
       if (reinterpret_cast<HWND>(lParam) == Control(TMainId::Memo1)) {
@@ -157,25 +165,44 @@ void TForm1::DropFiles(HDROP drop) {
   FormSteps.Dropped(paths);
 }
 
-void TForm1::DrawCreateButton(const DRAWITEMSTRUCT& item) {
-  RECT face = item.rcItem;
-  const bool pushed = item.itemState & ODS_SELECTED;
-  DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-  std::string caption = WindowText(item.hwndItem);
-  RECT letters = item.rcItem;
-  if (pushed)
+LRESULT TForm1::DrawCreateButton(const NMCUSTOMDRAW& draw) {
+  // The face, its frame as default button and its hot and pushed looks are
+  // the button's own, drawn before.
+  if (draw.dwDrawStage != CDDS_PREPAINT)
+    return CDRF_DODEFAULT;
+  const HWND button = draw.hdr.hwndFrom;
+  const auto hidden = static_cast<UINT>(SendMessageA(button, WM_QUERYUISTATE, 0, 0));
+  RECT letters = draw.rc;
+  // Without a theme a pushed button's letters move with its face.
+  if ((draw.uItemState & CDIS_SELECTED) && !GetWindowTheme(button))
     OffsetRect(&letters, 1, 1);
-  const HGDIOBJ oldFont = SelectObject(item.hDC, Font);
-  SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, item.itemState & ODS_DISABLED ? GetSysColor(COLOR_GRAYTEXT) : CreateButtonText);
-  DrawTextA(item.hDC, caption.c_str(), -1, &letters,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE | (item.itemState & ODS_NOACCEL ? DT_HIDEPREFIX : 0));
-  SelectObject(item.hDC, oldFont);
-  if (item.itemState & ODS_FOCUS) {
-    RECT focus = item.rcItem;
-    InflateRect(&focus, -4, -4);
-    DrawFocusRect(item.hDC, &focus);
+  std::string caption = WindowText(button);
+  const HGDIOBJ oldFont = SelectObject(draw.hdc, Font);
+  SetBkMode(draw.hdc, TRANSPARENT);
+  SetTextColor(draw.hdc, draw.uItemState & CDIS_DISABLED ? GetSysColor(COLOR_GRAYTEXT)
+                                                         : CreateButtonText);
+  DrawTextA(draw.hdc, caption.c_str(), -1, &letters,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | (hidden & UISF_HIDEACCEL ? DT_HIDEPREFIX : 0));
+  SelectObject(draw.hdc, oldFont);
+  if ((draw.uItemState & CDIS_FOCUS) && !(hidden & UISF_HIDEFOCUS)) {
+    RECT focus = draw.rc;
+    InflateRect(&focus, -Scaled(3, Dpi), -Scaled(3, Dpi));
+    DrawFocusRect(draw.hdc, &focus);
   }
+  return CDRF_SKIPDEFAULT;
+}
+
+void TForm1::Rescaled() {
+  PlaceControls(Window, MainControls, Font, Dpi);
+  SendMessageA(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(true, Dpi)));
+  SendMessageA(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(false, Dpi)));
+}
+
+SIZE TForm1::OuterSize() const {
+  SIZE size = TWindow::OuterSize();
+  if (ResultShown)
+    size.cy = Scaled(ResultHeight, Dpi);
+  return size;
 }
 
 std::string TForm1::SourceText() const {
@@ -218,11 +245,14 @@ void TForm1::ShowMemo(const TMemoLines& lines) {
   SetWindowTextA(Control(TMainId::Memo1), lines.Text("\r\n").c_str());
 }
 
+// The window grows to the layout's height at the display's dots per inch.
 void TForm1::ShowResultArea() {
+  ResultShown = true;
   RECT frame;
   GetWindowRect(Window, &frame);
-  if (frame.bottom - frame.top != ResultHeight)
-    SetWindowPos(Window, nullptr, 0, 0, frame.right - frame.left, ResultHeight,
+  const int height = Scaled(ResultHeight, Dpi);
+  if (frame.bottom - frame.top != height)
+    SetWindowPos(Window, nullptr, 0, 0, frame.right - frame.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

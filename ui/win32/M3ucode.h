@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <memory>
@@ -42,11 +43,14 @@ public:
 
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Rescaled() override;
+  SIZE OuterSize() const override;
   void OnCommand(int id, int code);
   void OnClose();
   void DropFiles(HDROP drop);
-  // Draws CreateButton: a push button with red letters.
-  void DrawCreateButton(const DRAWITEMSTRUCT& item);
+  // Draws the letters of CreateButton in red on the face the button drew
+  // itself; the answer to its custom-draw notification.
+  LRESULT DrawCreateButton(const NMCUSTOMDRAW& draw);
 
   std::string SourceText() const override;
   std::string DestText() const override;
@@ -66,6 +70,8 @@ private:
   TFormSteps FormSteps;
   std::unique_ptr<TOptionsDlg> OptionsDlg;
   TMemoCapacity Capacity{};
+  // Whether the window has grown to show the output area.
+  bool ResultShown = false;
   // The control that had the focus when the window was last deactivated.
   HWND LastFocus = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
+#include "ui/win32/Resources.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -14,13 +15,37 @@ constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 
 TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owner) {
   Create(WindowClass, OptionsWindow, DialogStyle, DialogExStyle, owner);
-  CreateControls(Window, OptionsControls, Font, [](TOptionsId) -> DWORD { return 0; });
+  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
+                 [](TOptionsId) -> DWORD { return 0; });
   for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
                         TOptionsId::TypeBox})
     for (std::string_view tag : ListItems(id))
       SendMessageA(Control(id), CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(std::string(tag).c_str()));
   LastFocus = Control(TOptionsId::OKBtn);
+  Rescale(DpiOf(Window), nullptr);
+}
+
+// The glyphs once the buttons that show them are gone with the dialog.
+TOptionsDlg::~TOptionsDlg() {
+  Destroy();
+  DestroyIcon(OkGlyph);
+  DestroyIcon(CancelGlyph);
+}
+
+void TOptionsDlg::Rescaled() {
+  PlaceControls(Window, OptionsControls, Font, Dpi);
+  // The glyphs beside the captions, as small icons are at this scale.
+  const HICON oldGlyphs[] = {OkGlyph, CancelGlyph};
+  OkGlyph = LoadIconSized(IDI_OK, Scaled(16, Dpi));
+  CancelGlyph = LoadIconSized(IDI_CANCEL, Scaled(16, Dpi));
+  SendMessageA(Control(TOptionsId::OKBtn), BM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(OkGlyph));
+  SendMessageA(Control(TOptionsId::CancelBtn), BM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(CancelGlyph));
+  for (const HICON glyph : oldGlyphs)
+    if (glyph)
+      DestroyIcon(glyph);
 }
 
 HWND TOptionsDlg::Control(TOptionsId id) const {

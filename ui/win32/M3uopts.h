@@ -18,6 +18,7 @@ public:
   // Makes the dialog, hidden, owned by the main window; errors of its
   // messages are reported in boxes.
   TOptionsDlg(HWND owner, TBoxes& boxes);
+  ~TOptionsDlg() override;
 
   // Fills the dialog from Settings, shows it modally and, when it is closed
   // with OK, stores the controls into Settings. True for OK.
@@ -27,6 +28,8 @@ public:
 
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The controls, and the glyphs of OK and Cancel.
+  void Rescaled() override;
   void OnCommand(int id, int code);
 
   bool Checked(TOptionsId box) const override;
@@ -41,6 +44,9 @@ private:
 
   TOptionsSteps Steps{*this};
   HWND Owner;
+  // The tick of OK and the cross of Cancel, in the size for Dpi.
+  HICON OkGlyph = nullptr;
+  HICON CancelGlyph = nullptr;
   // How the dialog was closed: IDOK or IDCANCEL, 0 while it is open.
   int Result = 0;
   // The control that had the focus when the dialog was last closed: the next

@@ -1,10 +1,22 @@
 #include "ui/win32/Window.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/common/Boxes.h"
 
+#include "ui/win32/Resources.h"
+
 namespace {
+
+// A function of user32 that older Windows versions lack (those before
+// Windows 10 know one DPI for all displays): null there.
+template <typename TFunction>
+TFunction SystemFunction(const char* name) {
+  return reinterpret_cast<TFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
 
 int TextWidth(HWND window, HFONT font, const std::string& text) {
   HDC dc = GetDC(window);
@@ -40,29 +52,31 @@ TControlClass ClassOf(TControlKind kind) {
   return {nullptr, 0, 0};
 }
 
-HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
-                   std::string_view caption, HFONT font, DWORD extraStyle) {
+HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption,
+                   DWORD extraStyle) {
   const TControlClass type = ClassOf(kind);
   const std::string text(caption);
+  return CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(), type.Style | extraStyle, 0, 0,
+                         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font) {
+  if (!control)
+    return;
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   int width = place.right - place.left;
   int height = place.bottom - place.top;
   // A label is as wide as its caption, which is how the sizes were measured;
   // the face that stands in for the window's font may need a pixel more.
   if (kind == TControlKind::Label)
-    width = std::max(width, TextWidth(window, font, text));
-  // A drop-down list's height is that of its open list; the closed box is
-  // given the layout's height below.
-  constexpr int OpenListHeight = 160;
+    width = std::max(width, TextWidth(control, font, WindowText(control)));
+  // A drop-down list's height is that of its open list, room for some
+  // eight items; the closed box is given the layout's height below.
   if (kind == TControlKind::ComboBox)
-    height += OpenListHeight;
-  HWND control = CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(),
-                                 type.Style | extraStyle, place.left, place.top, width, height,
-                                 window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
-  if (!control)
-    return nullptr;
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    height *= 8;
+  SetWindowPos(control, nullptr, place.left, place.top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (kind == TControlKind::ComboBox) {
     // The closed box is its selection field and the field's edge. The edge
     // is learnt by setting the field to the height it reports (which need
@@ -75,29 +89,73 @@ HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
     SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                  (place.bottom - place.top) - edge);
   }
-  return control;
+  InvalidateRect(control, nullptr, TRUE);
 }
 
-RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle) {
-  RECT frame{0, 0, spec.ClientWidth, spec.ClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
+  RECT frame{0, 0, Scaled(spec.ClientWidth, dpi), Scaled(spec.ClientHeight, dpi)};
+  if (const auto adjust = SystemFunction<decltype(&AdjustWindowRectExForDpi)>(
+          "AdjustWindowRectExForDpi"))
+    adjust(&frame, style, FALSE, exStyle, dpi);
+  else
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
+  const SIZE size = FrameSize(spec, style, exStyle, dpi);
   RECT work;
   if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
     work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = work.left + ((work.right - work.left) - width) / 2;
-  const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  return {left, top, left + width, top + height};
+  const int left = work.left + ((work.right - work.left) - size.cx) / 2;
+  const int top = work.top + ((work.bottom - work.top) - size.cy) / 2;
+  return {left, top, left + size.cx, top + size.cy};
 }
 
-HFONT CreateWindowFont(const TWindowFrame& spec) {
+HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi) {
   const std::string face(spec.FontName);
   // A negative height asks for the character height in pixels, without the
   // space above the letters: what "13 pixels high" means for a font.
-  return CreateFontA(-spec.FontPixels, 0, 0, 0, spec.FontBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+  return CreateFontA(-Scaled(spec.FontPixels, dpi), 0, 0, 0, spec.FontBold ? FW_BOLD : FW_NORMAL,
+                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, face.c_str());
+}
+
+UINT DpiOf(HWND window) {
+  if (const auto dpiOf = SystemFunction<decltype(&GetDpiForWindow)>("GetDpiForWindow"))
+    if (const UINT dpi = dpiOf(window))
+      return dpi;
+  return SystemDpi();
+}
+
+UINT SystemDpi() {
+  if (const auto systemDpi = SystemFunction<decltype(&GetDpiForSystem)>("GetDpiForSystem"))
+    return systemDpi();
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : LayoutDpi;
+}
+
+HICON LoadIconSized(int id, int pixels) {
+  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                       pixels, pixels, 0));
+}
+
+HICON ProgramIcon(bool big, UINT dpi) {
+  // One of each size for the whole run: Windows asks for them again at
+  // every repaint of a caption or task bar.
+  static std::map<std::pair<bool, UINT>, HICON> icons;
+  HICON& icon = icons[{big, dpi}];
+  if (!icon) {
+    const int metric = big ? SM_CXICON : SM_CXSMICON;
+    int pixels = Scaled(big ? 32 : 16, dpi);
+    if (const auto metrics = SystemFunction<decltype(&GetSystemMetricsForDpi)>(
+            "GetSystemMetricsForDpi"))
+      pixels = metrics(metric, dpi);
+    icon = LoadIconSized(IDI_TUNELARK, pixels);
+  }
+  return icon;
 }
 
 std::string WindowText(HWND control) {
@@ -110,8 +168,16 @@ void MoveFocus(HWND window, bool previous) {
   HWND focus = GetFocus();
   if (!IsChild(window, focus))
     focus = nullptr;
-  if (HWND next = GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE))
-    SetFocus(next);
+  HWND next = GetNextDlgTabItem(window, focus, previous ? TRUE : FALSE);
+  if (!next)
+    return;
+  SetFocus(next);
+  // As the dialog manager does on Tab: the push button with the focus shows
+  // the frame of the default button, and the one it left loses it.
+  if (focus && (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+    SendMessageA(focus, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON)
+    SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 namespace {
@@ -123,7 +189,11 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
   type.lpfnWndProc = procedure;
   type.hInstance = GetModuleHandleA(nullptr);
   type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  type.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  type.hIcon = static_cast<HICON>(LoadImageA(type.hInstance, MAKEINTRESOURCEA(IDI_TUNELARK),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  type.hIconSm = static_cast<HICON>(LoadImageA(type.hInstance, MAKEINTRESOURCEA(IDI_TUNELARK),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   type.lpszClassName = name;
   // A second registration (another window of the class) fails harmlessly.
@@ -135,8 +205,12 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
 void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD style,
                      DWORD exStyle, HWND owner) {
   RegisterWindowClass(className, &TWindow::Procedure);
-  Font = CreateWindowFont(frame);
-  const RECT place = CenteredFrame(frame, style, exStyle);
+  Frame = &frame;
+  Style = style;
+  ExStyle = exStyle;
+  Dpi = SystemDpi();
+  Font = CreateWindowFont(frame, Dpi);
+  const RECT place = CenteredFrame(frame, style, exStyle, Dpi);
   const std::string caption(frame.Caption);
   if (!CreateWindowExA(exStyle, className, caption.c_str(), style, place.left, place.top,
                        place.right - place.left, place.bottom - place.top, owner, nullptr,
@@ -145,15 +219,36 @@ void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD sty
 }
 
 TWindow::~TWindow() {
-  // An owned window is gone already when its owner was closed.
-  if (Window) {
-    // Messages from here on are the system's alone.
-    SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
-    DestroyWindow(Window);
-  }
+  Destroy();
   // Only once the controls that used it are gone.
   if (Font)
     DeleteObject(Font);
+}
+
+void TWindow::Destroy() {
+  // An owned window is gone already when its owner was closed.
+  if (!Window)
+    return;
+  // Messages from here on are the system's alone.
+  SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
+  DestroyWindow(Window);
+  Window = nullptr;
+}
+
+void TWindow::Rescale(UINT dpi, const RECT* suggested) {
+  Dpi = dpi;
+  const HFONT old = Font;
+  Font = CreateWindowFont(*Frame, Dpi);
+  Rescaled();
+  DeleteObject(old);
+  const SIZE size = OuterSize();
+  SetWindowPos(Window, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
+               size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  InvalidateRect(Window, nullptr, TRUE);
+}
+
+SIZE TWindow::OuterSize() const {
+  return FrameSize(*Frame, Style, ExStyle, Dpi);
 }
 
 LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -181,6 +276,9 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(reinterpret_cast<HWND>(wParam));
       else
         MoveFocus(Window, wParam != 0);
+      return 0;
+    case WM_DPICHANGED:
+      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_NCDESTROY: {
       // The handle names no window from here on.

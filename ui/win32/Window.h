@@ -24,70 +24,119 @@ TControlClass ClassOf(TControlKind kind);
 // A panel is no window: its controls stand for it, shown and hidden together.
 inline bool HasWindow(TControlKind kind) { return kind != TControlKind::Panel; }
 
-// A control's place in the client area of the window: its position inside
-// its holders added up.
+// The layout is written for 96 dots per inch; a window shows it at its own
+// display's, every position, size and font scaled alike.
+constexpr UINT LayoutDpi = 96;
+inline int Scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), LayoutDpi); }
+
+// The dots per inch of the display that shows window; on systems before
+// Windows 10, the one value all displays share.
+UINT DpiOf(HWND window);
+// The dots per inch a new window starts with.
+UINT SystemDpi();
+
+// A control's place in the client area of the window at dpi: its position
+// inside its holders added up, then position and size scaled.
 template <typename TId, std::size_t N>
-RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec) {
-  RECT place{spec.X, spec.Y, spec.X + spec.W, spec.Y + spec.H};
+RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec, UINT dpi) {
+  int x = spec.X, y = spec.Y;
   for (TId holder = spec.Parent; holder != TId::None;) {
     const auto& outer = PlaceOf(table, holder);
-    OffsetRect(&place, outer.X, outer.Y);
+    x += outer.X;
+    y += outer.Y;
     holder = outer.Parent;
   }
-  return place;
+  const int left = Scaled(x, dpi), top = Scaled(y, dpi);
+  return {left, top, left + Scaled(spec.W, dpi), top + Scaled(spec.H, dpi)};
+}
+
+// The field a label names, None for a label of its own.
+template <typename TId, std::size_t N>
+TId FieldOf(const TLabelFor<TId> (&labels)[N], TId label) {
+  for (const auto& pair : labels)
+    if (pair.Label == label)
+      return pair.Field;
+  return TId::None;
 }
 
 // The controls in the order they are made, which is their order in front to
 // back and the order the dialog manager walks for the keyboard: those the
-// keyboard reaches, in keyboard order; then the labels; then the frames that
-// hold other controls, so that they lie behind them; last the bevel, which
-// paints all of its inside, behind everything.
-template <typename TId>
-int CreationRank(const TControlPlace<TId>& spec) {
-  if (spec.TabOrder > 0)
-    return spec.TabOrder;
-  switch (spec.Kind) {
-    case TControlKind::GroupBox:
-    case TControlKind::Panel: return 2000;
-    case TControlKind::Bevel: return 3000;
-    default: return 1000;
-  }
-}
-
-template <typename TId, std::size_t N>
-std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&table)[N]) {
+// keyboard reaches, in keyboard order, each field right after its label
+// (screen readers name a field by the label made just before it); then the
+// other labels; then the frames that hold other controls, so that they lie
+// behind them; last the bevel, which paints all of its inside, behind
+// everything.
+template <typename TId, std::size_t N, std::size_t L>
+std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&table)[N],
+                                                    const TLabelFor<TId> (&labels)[L]) {
+  const auto rank = [&](const TControlPlace<TId>& spec) {
+    if (spec.TabOrder > 0)
+      return 2 * spec.TabOrder;
+    if (const TId field = FieldOf(labels, spec.Id); field != TId::None)
+      return 2 * PlaceOf(table, field).TabOrder - 1;
+    switch (spec.Kind) {
+      case TControlKind::GroupBox:
+      case TControlKind::Panel: return 4000;
+      case TControlKind::Bevel: return 6000;
+      default: return 2000;
+    }
+  };
   std::vector<const TControlPlace<TId>*> order;
   for (const auto& spec : table)
     order.push_back(&spec);
-  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-    return CreationRank(*a) < CreationRank(*b);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const auto* a, const auto* b) { return rank(*a) < rank(*b); });
   return order;
 }
 
-// Makes one child window for the control of spec at place, with its id, its
-// caption and font. extraStyle is added to the kind's styles.
-HWND CreateControl(HWND window, TControlKind kind, int id, const RECT& place,
-                   std::string_view caption, HFONT font, DWORD extraStyle);
+// Makes one child window for a control of kind, with its id and caption;
+// PlaceControl gives it its place. extraStyle is added to the kind's styles.
+HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption,
+                   DWORD extraStyle);
 
-// Makes every control of table in window (see CreationOrder). extraStyle(id)
-// gives a control's styles beyond those of its kind.
-template <typename TId, std::size_t N, typename TExtraStyle>
-void CreateControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font,
-                    TExtraStyle extraStyle) {
-  for (const auto* spec : CreationOrder(table))
-    if (HasWindow(spec->Kind))
-      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), ClientRectOf(table, *spec),
-                    spec->Caption, font, extraStyle(spec->Id));
+// Puts control at place (client pixels of its window) in font.
+void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font);
+
+// Places every control of table in window at dpi, in font: when it is made
+// and again when the window moves to a display of other dots per inch.
+template <typename TId, std::size_t N>
+void PlaceControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font, UINT dpi) {
+  for (const auto& spec : table)
+    if (HasWindow(spec.Kind))
+      PlaceControl(GetDlgItem(window, static_cast<int>(spec.Id)), spec.Kind,
+                   ClientRectOf(table, spec, dpi), font);
 }
 
-// The window's outer rectangle for its client size and styles, in the middle
-// of the screen's work area.
-RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle);
+// Makes every control of table in window (see CreationOrder) and places them
+// at dpi. extraStyle(id) gives a control's styles beyond those of its kind.
+template <typename TId, std::size_t N, std::size_t L, typename TExtraStyle>
+void CreateControls(HWND window, const TControlPlace<TId> (&table)[N],
+                    const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi,
+                    TExtraStyle extraStyle) {
+  for (const auto* spec : CreationOrder(table, labels))
+    if (HasWindow(spec->Kind))
+      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), spec->Caption,
+                    extraStyle(spec->Id));
+  PlaceControls(window, table, font, dpi);
+}
 
-// The font of a window spec, made for its controls; the caller deletes it
-// once they are gone.
-HFONT CreateWindowFont(const TWindowFrame& spec);
+// The window's outer size for its client size at dpi, with its styles.
+SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
+
+// The window's outer rectangle for its client size at dpi, in the middle of
+// the screen's work area.
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
+
+// The font of a window spec at dpi, made for its controls; the caller
+// deletes it once they are gone or use another.
+HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi);
+
+// The program's icon in the size Windows shows it at dpi: big (Alt+Tab)
+// or small (caption); shared, never to be destroyed.
+HICON ProgramIcon(bool big, UINT dpi);
+// An icon of this program's resources in the square size of pixels; the
+// caller destroys it.
+HICON LoadIconSized(int id, int pixels);
 
 // A child's text, as the system keeps it: 8-bit, in the system's code page.
 std::string WindowText(HWND control);
@@ -97,10 +146,11 @@ std::string WindowText(HWND control);
 void MoveFocus(HWND window, bool previous);
 
 // What both windows of the program are: a top-level window of a class of its
-// own, in its frame's caption, client size and font, centred on the screen's
-// work area and made hidden; destroyed with its object (or before, by the
-// system, as a window its owner took along). Its messages are answered by
-// HandleMessage, and an error one raises is reported in the error box.
+// own, in its frame's caption, client size and font at the display's dots
+// per inch, centred on the screen's work area and made hidden; destroyed with
+// its object (or before, by the system, as a window its owner took along).
+// Its messages are answered by HandleMessage, and an error one raises is
+// reported in the error box.
 class TWindow {
 public:
   virtual ~TWindow();
@@ -114,21 +164,39 @@ protected:
   explicit TWindow(TBoxes& boxes) : Boxes(boxes) {}
 
   // Makes the window of class className (registered on the way) with the
-  // frame's caption and font. Raises an error when the system makes no window.
+  // frame's caption, at the system's dots per inch. Raises an error when the
+  // system makes no window.
   void Create(const char* className, const TWindowFrame& frame, DWORD style, DWORD exStyle,
               HWND owner);
+  // Destroys the window, if it is still there, without a word to this object.
+  void Destroy();
+
+  // Shows the window and its controls at dpi, at suggested (the window's new
+  // place, from the system) when given: a new font, the controls placed anew
+  // (Rescaled), the frame sized (OuterSize).
+  void Rescale(UINT dpi, const RECT* suggested);
+  // Places the controls in Font at Dpi, with whatever else the scale changes.
+  virtual void Rescaled() = 0;
+  // The window's outer size at Dpi: the frame's client size and the frame.
+  virtual SIZE OuterSize() const;
 
   // Answers a message. This base moves the focus for WM_NEXTDLGCTL (a
-  // multi-line edit hands Tab on to its parent so), forgets the handle once
-  // the window is gone, and leaves the rest to the system.
+  // multi-line edit hands Tab on to its parent so), rescales the window for
+  // WM_DPICHANGED, forgets the handle once the window is gone, and leaves the
+  // rest to the system.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Window = nullptr;
   HFONT Font = nullptr;
+  // The dots per inch of the display that shows the window.
+  UINT Dpi = LayoutDpi;
 
 private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam) noexcept;
 
   TBoxes& Boxes;
+  const TWindowFrame* Frame = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
 };
