@@ -1,7 +1,7 @@
 # Packages, made with "cmake --build build --target package":
 # on Linux the Debian package tunelark_0.95_amd64.deb; on Windows the zip
 # tunelark-0.95-win64.zip (tunelark-0.95-win32.zip from the 32-bit build)
-# holding a folder with tunelark.exe and readme.txt.
+# holding a folder with tunelark.exe, readme.txt and licence.txt.
 set(CPACK_PACKAGE_NAME tunelark)
 set(CPACK_PACKAGE_VENDOR Brannoch)
 set(CPACK_PACKAGE_CONTACT "Brannoch <tunelark@example.org>")
@@ -34,11 +34,14 @@ if(WIN32)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "tunelark-${PROJECT_VERSION}-${TUNELARK_ZIP_ARCH}")
-  # The program beside its readme, in Windows line breaks; the settings file
-  # is made beside the program when the window is first closed.
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/readme.txt.in
-                 ${CMAKE_BINARY_DIR}/readme.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${CMAKE_BINARY_DIR}/readme.txt DESTINATION .)
+  # The program beside its readme and licence, in Windows line breaks; the
+  # settings file is made beside the program when the window is first
+  # closed.
+  foreach(text readme licence)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/${text}.txt.in
+                   ${CMAKE_BINARY_DIR}/${text}.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_BINARY_DIR}/${text}.txt DESTINATION .)
+  endforeach()
 endif()
 
 include(CPack)

@@ -2,19 +2,48 @@
 # Sets up a Debian 12 machine for Tunelark, builds it, and runs the program
 # ("run", further arguments go to the program) or the whole test suite ("test").
 # "test-windows" cross-builds the Windows programs with mingw-w64, 64-bit in
-# build-windows/ and 32-bit in build-windows-32/, and runs the 64-bit tests
-# under Wine (this kernel runs no 32-bit code) on a virtual X display, where
-# the window tests and the command-line tests show their windows.
+# build-windows/ and 32-bit in build-windows-32/, and runs the test suite of
+# both under Wine on a virtual X display, where the window tests and the
+# command-line tests show their windows. Where the kernel runs no 32-bit code,
+# the 32-bit Wine runs under qemu (../shared/win32-on-qemu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-test}
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev fonts-liberation)
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+windows_packages=(cmake make binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                   googletest wine64 xvfb xauth)
 
 source tools/packages.sh
+
+# Runs the test suite of one Windows build folder under Wine on a virtual X
+# display, where the window tests and the command-line tests show their
+# windows: run_windows_suite FOLDER LOADER SERVER. A fresh Wine folder for
+# the run, made once before the tests start, and removed with its server
+# afterwards. One server and one set of Wine's own services serve the whole
+# run, started here with no output to hold: services started by a test would
+# inherit its output and keep CTest waiting for its end for minutes, and a
+# server that ended between two tests would start them anew for the next
+# one. The server takes its limit of open files from the shell that starts
+# it (see tools/wine-run.sh).
+run_windows_suite() {
+  local build=$1 runner=$2 server=$3 status=0
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
+  export WINEPREFIX
+  SECONDS=0
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" cmd /c exit 0 </dev/null >/dev/null 2>&1
+    "$2" -w
+    (ulimit -n 2048 2>/dev/null || true; exec "$2" --persistent) </dev/null >/dev/null 2>&1
+    "$1" cmd /c exit 0 </dev/null >/dev/null 2>&1
+    ctest --test-dir "$3" --output-on-failure -j"$(nproc)"' _ "$runner" "$server" "$build" ||
+    status=$?
+  "$server" -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+  echo "$build: the suite took ${SECONDS} s under Wine"
+  return $status
+}
 
 if [ "$mode" = test-windows ]; then
   ensure_packages "${windows_packages[@]}"
@@ -23,24 +52,31 @@ if [ "$mode" = test-windows ]; then
       -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${arch%%:*}-w64-mingw32.cmake"
     cmake --build "${arch#*:}" -j"$(nproc)"
   done
-  # A fresh Wine folder for this run, made once before the tests start
-  # (about 15 s), and removed with its server afterwards. One server and one
-  # set of Wine's own services serve the whole run, started here with no
-  # output to hold: services started by a test would inherit its output and
-  # keep CTest waiting for its end for minutes, and a server that ended
-  # between two tests would start them anew for the next one. The server
-  # takes its limit of open files from the shell that starts it (see
-  # tools/wine-run.sh).
-  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
-  export WINEPREFIX
-  trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    tools/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
-    (ulimit -n 2048 2>/dev/null || true; exec /usr/lib/wine/wineserver --persistent) </dev/null >/dev/null 2>&1
-    tools/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1
-    ctest --test-dir build-windows --output-on-failure -j"$(nproc)"'
-  exit 0
+  # 32-bit Wine: Debian's own where the kernel runs 32-bit code; elsewhere
+  # Debian's under qemu, from the folder of shared tools beside the project
+  # (TUNELARK_SHARED, by default ../shared; tools/wine32-run.sh picks the
+  # same).
+  if bash tools/runs-32bit-code.sh; then
+    export TUNELARK_WINE32=native
+    if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
+      [ "$(id -u)" -eq 0 ] && sudo="" || sudo=sudo
+      $sudo dpkg --add-architecture i386
+      ensure_packages wine32:i386
+    fi
+    server32=/usr/lib/wine/wineserver
+  else
+    shared=${TUNELARK_SHARED:-$PWD/../shared}/win32-on-qemu
+    [ -d "$shared" ] || { echo "no $shared: 32-bit Windows programs cannot run here" >&2; exit 1; }
+    [ "$(id -u)" -eq 0 ] && sudo="" || sudo=sudo
+    $sudo bash "$shared/setup.sh"
+    export TUNELARK_WINE32=qemu
+    server32=/usr/lib/wine/wineserver64
+  fi
+  trap '[ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
+  status=0
+  run_windows_suite build-windows tools/wine-run.sh /usr/lib/wine/wineserver || status=1
+  run_windows_suite build-windows-32 tools/wine32-run.sh "$server32" || status=1
+  exit $status
 fi
 
 ensure_packages "${packages[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a 64-bit Windows program under Wine: CTest's emulator for the Windows
 # build. Debian's "wine" launcher needs the 32-bit loader, which this kernel
-# cannot start, so wine64 is called directly.
+# cannot start, so wine64 is called directly. TUNELARK_WINE names another
+# loader (tools/wine32-run.sh: the 32-bit one).
 #
 # WINEPREFIX names the Wine folder to use; tools/dev.sh test-windows makes a
 # fresh one per test run. Without it, one under the temporary folder is made
@@ -18,7 +19,7 @@ esac
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="${TMPDIR:-/tmp}/tunelark-wine-$(id -u)"
 fi
-wine=/usr/lib/wine/wine64
+wine=${TUNELARK_WINE:-/usr/lib/wine/wine64}
 # Wine's server may open as many Unix files as it is allowed, and gives a
 # program that many handles; a limit lets the tests reach "Too many open
 # files" quickly. The server takes it from the program that starts it. Each
