@@ -304,14 +304,15 @@ TEST_F(SettingsFileTest, InstalledProgramKeepsTheFileInTheUsersConfigurationFold
     EXPECT_EQ(ChooseSettingsPath(c.place, c.programFolder, c.configFolder), c.path);
   }
 
+  // The Windows program is never installed so: it has no configuration
+  // folder, and "tunelark/" is no folder on the way there.
+  if (ThisSystem == TSystem::Windows) return;
   EXPECT_FALSE(LoadSettings(inConfig));
   EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults, not the file beside the program";
   SaveSettings("a.m3u", "a.htm", inConfig);
   EXPECT_EQ(fs::file_size(inConfig), 1056u);
-  if (ThisSystem == TSystem::Posix) {
-    EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
-        << "a new configuration folder is the user's alone";
-  }
+  EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
+      << "a new configuration folder is the user's alone";
   EXPECT_EQ(ReadBytes(beside), GoldenFile());
   EXPECT_TRUE(LoadSettings(inConfig));
   EXPECT_EQ(Settings.LastSource.Str(), "a.m3u");
