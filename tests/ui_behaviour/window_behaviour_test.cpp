@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -164,6 +165,23 @@ TEST_F(WindowBehaviour, TextListNeedsNoDestinationAndListsEverySong) {
   EXPECT_THAT(Shown(), IsEmpty());
   EXPECT_EQ(window->OuterHeight(), ResultHeight);
   EXPECT_FALSE(fs::exists(dir / "page.txt"));
+}
+
+// A NUL byte would end the text in the Windows edit control: both front ends
+// show it as a blank, in the list and in the page, and the page keeps it.
+TEST_F(WindowBehaviour, ANulByteInATitleShowsAsABlank) {
+  const std::string nul(1, '\0');
+  WriteBytes(dir / "zero.m3u", "#EXTM3U\r\n#EXTINF:61,A - x" + nul + "y\r\nb.mp3\r\n");
+  Open();
+  Request(dir / "zero.m3u", dir / "zero.html");
+  window->Press(TMainId::TextButton);
+  EXPECT_THAT(window->MemoLines(), ElementsAre("A - x y  (1:01)"));
+  window->Press(TMainId::CreateButton);
+  std::string page = ReadBytes(dir / "zero.html");
+  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
+  std::replace(page.begin(), page.end(), '\0', ' ');
+  EXPECT_EQ(window->MemoLines(), LinesOf(page));
+  EXPECT_EQ(window->MemoLines().back(), "</html>");
 }
 
 // The output area takes what its control can hold; a list beyond it ends in

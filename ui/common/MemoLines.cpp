@@ -1,5 +1,7 @@
 #include "ui/common/MemoLines.h"
 
+#include <algorithm>
+
 #include "conversion/TextList.h"
 #include "platform/FileSystem.h"
 #include "ui/common/Boxes.h"
@@ -8,7 +10,10 @@ bool TMemoLines::Add(std::string_view line) {
   if (line.size() > Capacity.LineChars || used + line.size() + 1 > Capacity.Chars)
     return false;
   used += line.size() + 1;
-  lines.emplace_back(line);
+  std::string& added = lines.emplace_back(line);
+  // A NUL byte would end the text where a front end hands it to its area
+  // (the Windows edit control takes the text up to it): it shows as a blank.
+  std::replace(added.begin(), added.end(), '\0', ' ');
   return true;
 }
 

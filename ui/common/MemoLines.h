@@ -23,7 +23,8 @@ class TMemoLines {
 public:
   explicit TMemoLines(TMemoCapacity capacity) : Capacity(capacity) {}
 
-  // Adds a line; false, adding nothing, when the area has no room for it.
+  // Adds a line, a NUL byte in it as a blank; false, adding nothing, when
+  // the area has no room for it.
   bool Add(std::string_view line);
   // The area's last line (if any) gives way to one that says why it stops.
   void EndWith(std::string_view line);
