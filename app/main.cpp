@@ -8,7 +8,7 @@
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 // A program installed for the system keeps each user's settings in their
 // configuration folder; one built into a folder of one's own, beside itself.
@@ -26,12 +26,12 @@ int main(int argc, char* argv[]) {
   // The arguments as the system passed them, Qt's own options taken out: a
   // path is bytes, whatever the encoding of its name.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  TQtServices services;
-  TForm1 form(services, SettingsPath(SettingsPlace));
-  std::optional<int> ending = RunCommandLine(form, services, arguments);
+  TQtSystemDialogs dialogs;
+  TForm1 form(dialogs, SettingsPath(SettingsPlace));
+  std::optional<int> ending = RunCommandLine(form.Steps(), arguments);
   // Without a screen nobody could use the window: end rather than wait forever.
   if (!ending && NobodyToAsk()) {
-    services.ShowMessage(std::string(NoScreenMsg));
+    dialogs.ShowMessage(std::string(NoScreenMsg));
     ending = ExitWindowUnseen;
   }
   form.show();

@@ -21,14 +21,14 @@
 
 #include "settings/Settings.h"
 #include "ui/qt/M3ucode.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Answers every box at once, and says nothing.
-class TSilentServices : public TServices {
+class TSilentDialogs : public TQtDialogs {
 public:
   void ShowErrorDialog(const std::string&) override {}
   bool AskWarning(const std::string&) override { return true; }
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = fs::temp_directory_path() / "tunelark-memo-bench";
   fs::create_directories(dir);
-  TSilentServices services;
-  TForm1 form(services, (dir / "none.dat").string());
+  TSilentDialogs dialogs;
+  TForm1 form(dialogs, (dir / "none.dat").string());
   form.show();
   ApplyDefaults();
   Settings.Overwrite = 1;
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& c : cases) {
     WritePlaylist(dir / "list.m3u", c.songs, c.titleLength);
-    form.SetSourceText((dir / "list.m3u").string());
-    form.SetDestText((dir / "list.html").string());
+    form.Steps().View().SetSourceText((dir / "list.m3u").string());
+    form.Steps().View().SetDestText((dir / "list.html").string());
     const double page = TimeClick(form, "CreateButton");
     const auto shown = form.findChild<QPlainTextEdit*>("Memo1")->blockCount();
     const double list = TimeClick(form, "TextButton");

@@ -10,7 +10,7 @@
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3ucode.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 
 // The arguments as Windows splits the command line (a quoted argument may
 // hold blanks), in the system's code page, as the program's paths are.
@@ -22,16 +22,17 @@ static std::vector<std::string> Arguments() {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-  TWinServices services;
+  TWinSystemDialogs dialogs;
   std::unique_ptr<TForm1> form;
   try {
-    form = std::make_unique<TForm1>(services, SettingsPath());
+    form = std::make_unique<TForm1>(dialogs, SettingsPath());
   } catch (const std::exception& error) {
-    // No desktop to make a window on: nobody could use the program.
+    // No desktop to make a window on: nobody could use the program, and no
+    // window is there to show a box in, so the reason goes to the error output.
     std::fprintf(stderr, "%s\n", error.what());
     return ExitWindowUnseen;
   }
-  const std::optional<int> ending = RunCommandLine(*form, services, Arguments());
+  const std::optional<int> ending = RunCommandLine(form->Steps(), Arguments());
   form->Show(show);
   // A command-line ending does not close the window, which would save the
   // settings: the event loop ends as soon as it starts.

@@ -17,14 +17,14 @@
 #include "settings/Settings.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Answers every box at once, and says nothing but errors.
-class TSilentServices : public TServices {
+class TSilentDialogs : public TWinDialogs {
 public:
   void SetOwner(HWND) override {}
   void ShowErrorDialog(const std::string&) override {}
@@ -53,8 +53,8 @@ double Milliseconds(const std::function<void()>& step) {
 int main() {
   const fs::path folder = fs::temp_directory_path() / "tunelark-memo-bench";
   fs::create_directories(folder);
-  TSilentServices services;
-  TForm1 form(services, (folder / "bench.dat").string());
+  TSilentDialogs dialogs;
+  TForm1 form(dialogs, (folder / "bench.dat").string());
   form.Show(SW_SHOW);
   HWND memo = form.Control(TMainId::Memo1);
   HWND source = form.Control(TMainId::SourceEdit);

@@ -8,27 +8,31 @@
 #include "ui_common/ScriptedBoxes.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/FormSteps.h"
+#include "ui/common/FormView.h"
 
 using TFakeBoxes = TScriptedBoxes<TBoxes>;
 
 // A main window without a toolkit: fields are strings, the output area a list
-// of lines; the dialogs answer from the script below.
-class TFakeForm : public TFormSteps {
+// of lines; the dialogs answer from the script below. Its steps are Steps.
+class TFakeForm : public TFormView {
 public:
   TFakeForm(TBoxes& boxes, std::string settingsPath,
-            TMemoCapacity capacity = {1024 * 1024, 64 * 1024})
-      : TFormSteps(boxes, std::move(settingsPath), capacity) {}
+            TMemoCapacity capacity = {1024 * 1024, MemoLineChars})
+      : Steps(*this, boxes, std::move(settingsPath)), Capacity(capacity) {}
 
+  TFormSteps Steps;
   std::string Source, Dest;
   std::string Focus;  // "source" or "dest" once a field was focused
   std::optional<std::vector<std::string>> Memo;  // nothing until first shown
   bool ResultShown = false;
   bool DestEnabled = true;
-  // The browse dialogs' answer and the folders they opened in.
+  // The browse dialogs' answer, the folders they opened in and which they were.
   std::optional<std::string> FileChoice;
   std::vector<std::string> BrowseFolders;
+  std::vector<std::string_view> BrowseDialogs;
   // The options dialog: what the user changes, and OK or Cancel.
   std::function<bool()> OptionsScript;
+  TMemoCapacity Capacity;
 
   std::string SourceText() const override { return Source; }
   std::string DestText() const override { return Dest; }
@@ -37,21 +41,18 @@ public:
     if (text == Source)
       return;
     Source = text;
-    SourceEditChange();
+    Steps.SourceChanged();
   }
   void SetDestText(const std::string& text) override { Dest = text; }
   void FocusSource() override { Focus = "source"; }
   void FocusDest() override { Focus = "dest"; }
-
-protected:
+  void EnableDest(bool enabled) override { DestEnabled = enabled; }
+  TMemoCapacity MemoCapacity() const override { return Capacity; }
   void ShowMemo(const TMemoLines& lines) override { Memo = lines.Lines(); }
   void ShowResultArea() override { ResultShown = true; }
-  void EnableDest(bool enabled) override { DestEnabled = enabled; }
-  std::optional<std::string> ChooseSource(const std::string& folder) override {
-    BrowseFolders.push_back(folder);
-    return FileChoice;
-  }
-  std::optional<std::string> ChooseDest(const std::string& folder) override {
+  std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
+                                        const std::string& folder) override {
+    BrowseDialogs.push_back(dialog.Name);
     BrowseFolders.push_back(folder);
     return FileChoice;
   }

@@ -6,18 +6,22 @@
 #include <utility>
 #include <vector>
 
-// The boxes of a window (TBase: TBoxes, or a front end's services built on
-// it) answered from a script. Every box shown is written down in order:
-// "error: ...", "warning: ...", "message: ...", "error box: ...".
-template <typename TBase>
-class TScriptedBoxes : public TBase {
-public:
+// What a test scripts of a window's boxes, and what it reads of them.
+struct TBoxScript {
+  // Every box shown, in order: "error: ...", "warning: ...", "message: ...",
+  // "error box: ...".
   std::vector<std::string> Shown;
   // Answers to the warning question, first to last; Cancel when none is left.
   std::deque<bool> WarningAnswers;
   // Called as each box is shown, to look at the program's state then.
   std::function<void()> OnShow;
+};
 
+// The boxes of a window (TBase: TBoxes, or a front end's dialogs built on
+// it) answered from their script.
+template <typename TBase>
+class TScriptedBoxes : public TBase, public TBoxScript {
+public:
   void ShowErrorDialog(const std::string& message) override { Record("error: " + message); }
   bool AskWarning(const std::string& question) override {
     Record("warning: " + question);

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,18 +23,6 @@ using ::testing::IsEmpty;
 
 // Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
 const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
-
-// The page's lines as the output area holds them: split at LF, CRs dropped.
-std::vector<std::string> LinesOf(std::string page) {
-  std::erase(page, '\r');
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(page.substr(start, end - start));
-  lines.push_back(page.substr(start));
-  return lines;
-}
 
 std::string Playlist(const std::vector<std::string>& titles) {
   std::string playlist = "#EXTM3U\r\n";
@@ -57,29 +44,18 @@ protected:
   TFakeForm form{boxes, dir / "tunelark.dat"};
 };
 
-TEST_F(FormStepsTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
-  form.Source = dir / "list.m3u";
-  form.Dest = dir / "list.html";
-  EXPECT_TRUE(form.CreateButtonClick());
-  ASSERT_TRUE(form.Memo);
-  EXPECT_EQ(*form.Memo, LinesOf(ReadBytes(dir / "list.html")));
-  EXPECT_EQ(form.Memo->front(), "<html>");
-  EXPECT_TRUE(form.ResultShown);
-  EXPECT_THAT(boxes.Shown, ElementsAre(ConvertedThree));
-}
-
 TEST_F(FormStepsTest, ARefusedOrFailedCommandLeavesTheOutputArea) {
   WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n");
   form.Source = dir / "list.m3u";
   form.Dest = dir / "list.txt";
-  EXPECT_FALSE(form.CreateButtonClick());
+  EXPECT_FALSE(form.Steps.CreateButtonClick());
   EXPECT_EQ(form.Focus, "dest");
 
   form.Source = dir / "bad.m3u";
   form.Dest = dir / "bad.html";
-  EXPECT_THROW(form.CreateButtonClick(), TError);
+  EXPECT_THROW(form.Steps.CreateButtonClick(), TError);
   form.Dest = "";
-  EXPECT_THROW(form.TextButtonClick(), TError);
+  EXPECT_THROW(form.Steps.TextButtonClick(), TError);
   // The lines listed before the error stay; the page's never came.
   EXPECT_EQ(form.Memo, std::vector<std::string>{"A - B  (1:01)"});
   EXPECT_FALSE(form.ResultShown);
@@ -109,25 +85,6 @@ TEST(MemoLines, CapacityOfTheWholeAndOfOneLine) {
   EXPECT_THAT(empty.Lines(), ElementsAre("full"));
 }
 
-// A NUL byte would end the text in the Windows edit control: both front ends
-// show it as a blank, in the page and in the list, and the page keeps it.
-TEST_F(FormStepsTest, ANulByteShowsAsABlank) {
-  const std::string nul(1, '\0');
-  WriteBytes(dir / "zero.m3u", Playlist({"x" + nul + "y"}));
-  form.Source = dir / "zero.m3u";
-  form.Dest = dir / "zero.html";
-  form.TextButtonClick();
-  ASSERT_TRUE(form.Memo);
-  EXPECT_THAT(*form.Memo, ElementsAre("A - x y  (0:01)"));
-
-  EXPECT_TRUE(form.CreateButtonClick());
-  std::string page = ReadBytes(dir / "zero.html");
-  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
-  std::replace(page.begin(), page.end(), '\0', ' ');
-  EXPECT_EQ(*form.Memo, LinesOf(page));
-  EXPECT_EQ(form.Memo->back(), "</html>");
-}
-
 TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   const std::string longTitle(100, 't');
   struct {
@@ -153,14 +110,14 @@ TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
     TFakeForm small(boxes, dir / "none.dat", {120, 80});
     WriteBytes(dir / "songs.m3u", Playlist(c.titles));
     small.Source = dir / "songs.m3u";
-    small.TextButtonClick();
+    small.Steps.TextButtonClick();
     EXPECT_EQ(small.Memo, c.list);
     EXPECT_TRUE(small.ResultShown);
 
     // The page, its credit line alone beyond 120 characters, never fits.
     small.Dest = dir / "songs.html";
     boxes.WarningAnswers = {true};
-    EXPECT_TRUE(small.CreateButtonClick());
+    EXPECT_TRUE(small.Steps.CreateButtonClick());
     EXPECT_THAT(*small.Memo, ElementsAre("Not enough memory to display HTML."));
   }
 }
@@ -183,77 +140,23 @@ TEST_F(FormStepsTest, APageIsMeasuredBeforeItIsRead) {
 #endif
 }
 
-TEST_F(FormStepsTest, SameNameRuleAndTheStoredPaths) {
-  form.Source = "a.m3u";
-  form.Dest = "kept.html";
-  form.SetSourceText("b.m3u");
-  EXPECT_EQ(form.Dest, "kept.html");
-
-  Settings.SameName = 1;
-  for (const auto& [source, dest] : std::vector<std::pair<std::string, std::string>>{
-           {"d", "d.HTM"}, {"d\\", "d\\.HTM"}, {"d\\a.m3u", "d\\a.HTM"}, {"x.y\\z", "x.y\\z.HTM"}}) {
-    form.SetSourceText(source);
-    EXPECT_EQ(form.Dest, dest);
-  }
-
-  // The stored destination wins over the one the same-name rule derived.
-  SaveSettings("music/list.m3u", "elsewhere.html", dir / "tunelark.dat");
-  form.FormCreate();
-  EXPECT_EQ(form.Source, "music/list.m3u");
-  EXPECT_EQ(form.Dest, "elsewhere.html");
-  EXPECT_TRUE(form.DestEnabled);
-
-  form.Source = "new.m3u";
-  form.Dest = "new.html";
-  form.FormClose();
-  ASSERT_TRUE(LoadSettings(dir / "tunelark.dat"));
-  EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
-  EXPECT_EQ(Settings.LastDest.Str(), "new.html");
-}
-
-TEST_F(FormStepsTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
-  struct {
-    const char* name;
-    bool sameName;
-    bool ok;
-    const char* dest;
-    bool editable;
-  } const steps[] = {
-      {"same name on with OK", true, true, "music/list.HTM", false},
-      {"same name off with OK", false, true, "music/list.HTM", true},
-      {"same name on with Cancel", true, false, "music/list.HTM", true},
-  };
-  form.Source = "music/list.m3u";
-  form.Dest = "page.html";
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.name);
-    form.OptionsScript = [&] {
-      if (s.ok)
-        Settings.SameName = s.sameName;
-      return s.ok;
-    };
-    form.OptionsButtonClick();
-    EXPECT_EQ(form.Dest, s.dest);
-    EXPECT_EQ(form.DestEnabled, s.editable);
-  }
-}
-
 TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
   form.Source = "C:\\music\\list.m3u";
   form.Dest = "pages\\x.html";
   form.FileChoice = std::nullopt;
-  form.SourceButtonClick();
-  form.DestButtonClick();
+  form.Steps.SourceButtonClick();
+  form.Steps.DestButtonClick();
   EXPECT_EQ(form.Source, "C:\\music\\list.m3u");
   EXPECT_EQ(form.Dest, "pages\\x.html");
   form.FileChoice = "\\chosen\\file";
-  form.SourceButtonClick();
+  form.Steps.SourceButtonClick();
   EXPECT_EQ(form.Source, "\\chosen\\file");
   form.Dest = "page.html";
-  form.DestButtonClick();
+  form.Steps.DestButtonClick();
   EXPECT_EQ(form.Dest, "\\chosen\\file");
   EXPECT_THAT(form.BrowseFolders,
               ElementsAre("pages\\", "C:\\music\\", "pages\\", "\\chosen\\"));
+  EXPECT_THAT(form.BrowseDialogs, ElementsAre("ODlg", "SDlg", "ODlg", "SDlg"));
 }
 
 // What each command-line form puts into the window and how it ends.
@@ -288,9 +191,9 @@ TEST_F(FormStepsTest, CommandLineForms) {
     SCOPED_TRACE(c.name);
     SaveSettings(dir / "one.m3u", dir / "one.html", dir / "run.dat");
     TFakeForm window(boxes, c.arguments[0] == "runlast" ? dir / "run.dat" : dir / "none.dat");
-    window.FormCreate();
+    window.Steps.FormCreate();
     Settings.SameName = c.sameName;
-    EXPECT_EQ(RunCommandLine(window, boxes, c.arguments), c.ending);
+    EXPECT_EQ(RunCommandLine(window.Steps, c.arguments), c.ending);
     EXPECT_EQ(window.Source, c.source);
     EXPECT_EQ(window.Dest, c.dest);
     if (c.page) {

@@ -11,36 +11,11 @@
 #include "settings/Settings.h"
 #include "ui/common/Layout.h"
 #include "ui/common/OptionsSteps.h"
+#include "ui_common/FakeOptionsView.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-// The dialog's controls as plain values; writes down each state the program
-// puts, so a test sees which rules ran.
-class TFakeOptionsView : public TOptionsView {
-public:
-  std::map<TOptionsId, bool> Boxes;
-  std::map<TOptionsId, int> Indexes;
-  std::map<TOptionsId, std::string> Texts;
-  std::map<TOptionsId, bool> Enabled;
-  std::map<TOptionsId, bool> Visible;
-  std::vector<std::string> Puts;
-  std::function<bool()> User;  // what the user does while it is shown; OK or Cancel
-
-  bool Checked(TOptionsId box) const override { return Boxes.count(box) && Boxes.at(box); }
-  void PutChecked(TOptionsId box, bool checked) override {
-    Boxes[box] = checked;
-    Puts.push_back(std::string(SpecOf(box).Name) + (checked ? " on" : " off"));
-  }
-  int Index(TOptionsId list) const override { return Indexes.at(list); }
-  void PutIndex(TOptionsId list, int index) override { Indexes[list] = index; }
-  std::string Text(TOptionsId edit) const override { return Texts.at(edit); }
-  void PutText(TOptionsId edit, const std::string& text) override { Texts[edit] = text; }
-  void PutEnabled(TOptionsId control, bool enabled) override { Enabled[control] = enabled; }
-  void PutVisible(TOptionsId control, bool visible) override { Visible[control] = visible; }
-  bool ShowModal() override { return User && User(); }
-};
 
 class OptionsStepsTest : public ::testing::Test {
 protected:
@@ -126,7 +101,7 @@ TEST(Layout, EveryControlHasOneRow) {
         tabs.insert(spec.TabOrder);
       // A control inside another lies inside it, and that one holds controls.
       if (spec.Parent != decltype(spec.Parent)::None) {
-        const auto& holder = SpecOf(spec.Parent);
+        const auto& holder = PlaceOf(spec.Parent);
         EXPECT_TRUE(holder.Kind == TControlKind::GroupBox || holder.Kind == TControlKind::Panel)
             << spec.Name;
         EXPECT_LE(spec.X + spec.W, holder.W) << spec.Name;
@@ -139,8 +114,8 @@ TEST(Layout, EveryControlHasOneRow) {
   };
   check(MainControls, 11);
   check(OptionsControls, 32);
-  EXPECT_EQ(SpecOf(TMainId::Memo1).Y, 224);
-  EXPECT_EQ(SpecOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
+  EXPECT_EQ(PlaceOf(TMainId::Memo1).Y, 224);
+  EXPECT_EQ(PlaceOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
 }
 
 }  // namespace

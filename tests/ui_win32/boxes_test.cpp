@@ -6,7 +6,7 @@
 
 #include "WinTest.h"
 #include "ui/common/Boxes.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 
 namespace {
 
@@ -50,23 +50,23 @@ HICON SystemIcon(LPCSTR name) { return LoadIconA(nullptr, name); }
 
 // One pass through the system's own boxes: captions, symbols, buttons, the
 // owner, and the answers they give.
-TEST(WinServices, ShowTheSystemsMessageBoxesOwnedByTheMainWindow) {
+TEST(WinSystemDialogs, ShowTheSystemsMessageBoxesOwnedByTheMainWindow) {
   HWND owner = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   HHOOK hook = SetWindowsHookExA(WH_CBT, &ReadAndAnswer, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  TWinServices services;
-  services.SetOwner(owner);
+  TWinSystemDialogs dialogs;
+  dialogs.SetOwner(owner);
   Seen.clear();
 
-  services.ShowErrorDialog("No source file specified.");
+  dialogs.ShowErrorDialog("No source file specified.");
   Answer = IDOK;
-  EXPECT_TRUE(services.AskWarning("The destination file already exists. Overwrite?"));
+  EXPECT_TRUE(dialogs.AskWarning("The destination file already exists. Overwrite?"));
   Answer = IDCANCEL;
-  EXPECT_FALSE(services.AskWarning("Again?"));
+  EXPECT_FALSE(dialogs.AskWarning("Again?"));
   Answer = IDOK;
-  services.ShowMessage(ConversionSuccessMsg(3));
-  services.ShowErrorBox(ErrorBoxText("File not found"));
+  dialogs.ShowMessage(ConversionSuccessMsg(3));
+  dialogs.ShowErrorBox(ErrorBoxText("File not found"));
   UnhookWindowsHookEx(hook);
   DestroyWindow(owner);
 

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,12 +10,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "WinTest.h"
-#include "conversion/PageWriter.h"
-#include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/Layout.h"
@@ -27,23 +24,20 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
 
 // Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
 const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
 const std::string BadDuration =
     "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
-const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
-const std::string OverwriteQuestion = "warning: The destination file already exists. Overwrite?";
 
 // Where the layout puts a control in the window's client area: a holder's
 // controls lie relative to it.
 template <typename TId, std::size_t N>
-RECT Expected(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec) {
+RECT Expected(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec) {
   int x = spec.X, y = spec.Y;
   if (spec.Parent != TId::None) {
-    x += SpecOf(table, spec.Parent).X;
-    y += SpecOf(table, spec.Parent).Y;
+    x += PlaceOf(table, spec.Parent).X;
+    y += PlaceOf(table, spec.Parent).Y;
   }
   return {x, y, x + spec.W, y + spec.H};
 }
@@ -52,7 +46,6 @@ class FormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Settings = {};
-    AddedCount = 0;
     WriteBytes(dir / "list.m3u", ThreeSongs);
     WriteBytes(dir / "bad.m3u", BadDuration);
   }
@@ -62,7 +55,7 @@ protected:
   }
 
   TForm1& Open() {
-    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
     form->Show(SW_SHOW);
     SetForegroundWindow(form->Handle());
     SetFocus(Field(TMainId::SourceEdit));
@@ -74,16 +67,10 @@ protected:
     SetText(Field(TMainId::DestEdit), dest);
   }
   void Press(TMainId button) { Click(Field(button)); }
-  std::string Memo() const { return TextOf(Field(TMainId::Memo1)); }
   std::string Text(TMainId field) const { return TextOf(Field(field)); }
-  int OuterHeight() const {
-    RECT frame;
-    GetWindowRect(form->Handle(), &frame);
-    return frame.bottom - frame.top;
-  }
 
   TTempDir dir;
-  TFakeServices services;
+  TFakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 
@@ -94,7 +81,7 @@ TEST_F(FormTest, BothWindowsFollowTheLayoutTables) {
   const HWND dialog = form->Options().Handle();
   struct TWindowCase {
     HWND window;
-    const TWindowSpec& spec;
+    const TWindowFrame& spec;
     DWORD style;
   } const windows[] = {
       {form->Handle(), MainWindow, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
@@ -173,6 +160,8 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_EQ(style(TMainId::TextButton) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
   const DWORD memo = ES_MULTILINE | ES_READONLY | WS_VSCROLL;
   EXPECT_EQ(style(TMainId::Memo1) & memo, memo);
+  // The output area's capacity is its edit control's own limit.
+  EXPECT_EQ(SendMessageA(Field(TMainId::Memo1), EM_GETLIMITTEXT, 0, 0), TForm1::MemoLimit);
   // Memo1 lies below the window until a result is shown.
   RECT client;
   GetClientRect(form->Handle(), &client);
@@ -194,7 +183,7 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), form->Handle());
   EXPECT_FALSE(IsWindowVisible(dialog));
   // The boxes belong to the main window too.
-  EXPECT_EQ(services.Owner, form->Handle());
+  EXPECT_EQ(dialogs.Owner, form->Handle());
 }
 
 TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
@@ -211,20 +200,20 @@ TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
 
   // Alt+T: the Text List command, which finds no source.
   EXPECT_TRUE(PressAccessKey(form->Handle(), 't'));
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
   EXPECT_EQ(GetFocus(), Field(TMainId::SourceEdit));
   // Alt+C: Create HTML.
-  services.Shown.clear();
+  dialogs.Shown.clear();
   EXPECT_TRUE(PressAccessKey(form->Handle(), 'c'));
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
 
   // Enter presses the focused button, and nothing in a field.
-  services.Shown.clear();
+  dialogs.Shown.clear();
   PressKey(form->Handle(), VK_RETURN);
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   SetFocus(Field(TMainId::TextButton));
   PressKey(form->Handle(), VK_RETURN);
-  EXPECT_THAT(services.Shown, ElementsAre("error: No source file specified."));
+  EXPECT_THAT(dialogs.Shown, ElementsAre("error: No source file specified."));
 }
 
 // Leaving the window and coming back finds the focus where it was.
@@ -277,181 +266,20 @@ TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
   EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
-TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
-  Open();
-  Request(dir / "list.m3u", dir / "list.html");
-  Press(TMainId::CreateButton);
-
-  const std::string page = ReadBytes(dir / "list.html");
-  EXPECT_THAT(page, StartsWith("<html>\r\n"));
-  // The edit holds the page with its own CR LF line breaks.
-  EXPECT_EQ(Memo(), page);
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-  RECT client;
-  GetClientRect(form->Handle(), &client);
-  EXPECT_LE(ClientPlace(form->Handle(), Field(TMainId::Memo1)).bottom, client.bottom);
-
-  // A second run that writes no entry replaces the shown page and still succeeds.
-  Settings.ExcludeMP3 = 1;
-  services.WarningAnswers = {true};
-  Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
-                                          "message: Conversion successful! 0 files added."));
-  EXPECT_EQ(Memo(), ReadBytes(dir / "list.html"));
-  EXPECT_EQ(Memo().find("Waterloo"), std::string::npos);
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-}
-
-TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
-  WriteBytes(dir / "old.html", "old page");
-  struct {
-    const char* name;
-    std::string source, dest;
-    std::vector<std::string> shown;
-    TMainId focus;
-  } const cases[] = {
-      {"no source", "", dir / "list.html", {"error: No source file specified."}, TMainId::SourceEdit},
-      {"wrong destination type", dir / "list.m3u", dir / "list.txt",
-       {"error: Destination filename must be in *.htm or *.html format."}, TMainId::DestEdit},
-      {"replacing a page answered with Cancel", dir / "list.m3u", dir / "old.html",
-       {OverwriteQuestion}, TMainId::DestEdit},
-  };
-  Open();
-  const int height = OuterHeight();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    services.Shown.clear();
-    Request(c.source, c.dest);
-    Press(TMainId::CreateButton);
-    EXPECT_EQ(services.Shown, c.shown);
-    EXPECT_EQ(GetFocus(), Field(c.focus));
-  }
-  EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
-  EXPECT_FALSE(std::filesystem::exists(dir / "list.html"));
-  EXPECT_EQ(Memo(), "");
-  EXPECT_EQ(OuterHeight(), height);
-}
-
-TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
-  Open();
-  const int height = OuterHeight();
-  // Every file is closed by the time the box shows.
-  services.OnShow = [] {
-    EXPECT_FALSE(PlaylistIn.IsOpen());
-    EXPECT_FALSE(PageOut.IsOpen());
-  };
-  const std::string boxText = "error box: '6x' is not a valid integer value.";
-
-  Request(dir / "bad.m3u", "");
-  Press(TMainId::TextButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(OuterHeight(), height);
-
-  Request(dir / "bad.m3u", dir / "bad.html");
-  Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(OuterHeight(), height);
-
-  Request(dir / "list.m3u", dir / "list.html");
-  Press(TMainId::CreateButton);
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
-}
-
-TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
-  Open();
-  Settings.ExcludeMP3 = 1;
-  Request(dir / "list.m3u", "page.txt");
-  Press(TMainId::TextButton);
-  EXPECT_EQ(Memo(),
-            "Queen - Bicycle Race  (4:05)\r\nQueen - Radio Ga Ga  (3:20)\r\nABBA - Waterloo  (3:10)");
-  EXPECT_THAT(services.Shown, IsEmpty());
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-}
-
-// The edit control would end the text at a NUL byte: it shows as a blank,
-// and the whole page and list are shown.
-TEST_F(FormTest, ANulByteInATitleShowsAsABlank) {
-  const std::string nul(1, '\0');
-  WriteBytes(dir / "zero.m3u", "#EXTM3U\r\n#EXTINF:61,A - x" + nul + "y\r\nb.mp3\r\n");
-  Open();
-  Request(dir / "zero.m3u", dir / "zero.html");
-  Press(TMainId::TextButton);
-  EXPECT_EQ(Memo(), "A - x y  (1:01)");
-  Press(TMainId::CreateButton);
-  std::string page = ReadBytes(dir / "zero.html");
-  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
-  std::replace(page.begin(), page.end(), '\0', ' ');
-  EXPECT_EQ(Memo(), page);
-}
-
-// The output area takes what its edit control's limit allows; a page beyond
-// it is not shown, and says so.
-TEST_F(FormTest, APageBeyondTheOutputAreasLimitGivesItsLine) {
-  Open();
-  const auto limit = static_cast<std::size_t>(SendMessageA(Field(TMainId::Memo1), EM_GETLIMITTEXT, 0, 0));
-  EXPECT_EQ(limit, static_cast<std::size_t>(TForm1::MemoLimit));
-  // Songs of about 100 bytes on the page, enough for more than half the limit.
-  std::string playlist = "#EXTM3U\r\n";
-  const std::string song = "#EXTINF:61,Artist - " + std::string(80, 't') + "\r\nb.mp3\r\n";
-  for (std::size_t size = 0; size < limit / 2 + 1024; size += 100)
-    playlist += song;
-  WriteBytes(dir / "long.m3u", playlist);
-  Request(dir / "long.m3u", dir / "long.html");
-  Press(TMainId::CreateButton);
-  EXPECT_EQ(Memo(), "Not enough memory to display HTML.");
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-}
-
-TEST_F(FormTest, TheSameNameRuleFollowsTheSourceAndTheOptionsButton) {
-  Open();
-  Settings.SameName = 1;
-  SetText(Field(TMainId::SourceEdit), "C:\\music\\mix.m3u");
-  EXPECT_EQ(Text(TMainId::DestEdit), "C:\\music\\mix.HTM");
-  SetText(Field(TMainId::SourceEdit), "C:\\music\\mix");
-  EXPECT_EQ(Text(TMainId::DestEdit), "C:\\music\\mix.HTM");
-  // At creation both stay enabled, whatever the rule says.
-  EXPECT_TRUE(IsWindowEnabled(Field(TMainId::DestEdit)));
-
-  // OK in the options dialog with the rule on derives the destination and
-  // greys out the destination's controls; with it off they come back.
-  SetText(Field(TMainId::DestEdit), "elsewhere.html");
-  TPostedSteps steps;
-  const HWND dialog = form->Options().Handle();
-  steps.Post([&] { Click(Item(dialog, TOptionsId::OKBtn)); });
-  Press(TMainId::OptionsButton);
-  EXPECT_EQ(Text(TMainId::DestEdit), "C:\\music\\mix.HTM");
-  EXPECT_FALSE(IsWindowEnabled(Field(TMainId::DestEdit)));
-  EXPECT_FALSE(IsWindowEnabled(Field(TMainId::DestButton)));
-
-  steps.Post([&] {
-    Click(Item(dialog, TOptionsId::OptSameName));
-    Click(Item(dialog, TOptionsId::OKBtn));
-  });
-  Press(TMainId::OptionsButton);
-  EXPECT_EQ(Settings.SameName, 0);
-  EXPECT_TRUE(IsWindowEnabled(Field(TMainId::DestEdit)));
-  EXPECT_TRUE(IsWindowEnabled(Field(TMainId::DestButton)));
-  SetText(Field(TMainId::SourceEdit), "C:\\other.m3u");
-  EXPECT_EQ(Text(TMainId::DestEdit), "C:\\music\\mix.HTM");
-}
-
 TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   Open();
   Request("", "D:\\pages\\list.html");
-  services.FileChoice = "D:\\lists\\chosen.m3u";
+  dialogs.FileChoice = "D:\\lists\\chosen.m3u";
   Press(TMainId::SourceButton);
   EXPECT_EQ(Text(TMainId::SourceEdit), "D:\\lists\\chosen.m3u");
   Press(TMainId::DestButton);
   EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
-  services.FileChoice.reset();
+  dialogs.FileChoice.reset();
   Press(TMainId::DestButton);
   EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
 
-  ASSERT_EQ(services.FileDialogs.size(), 3u);
-  const TFileDialogCall& open = services.FileDialogs[0];
+  ASSERT_EQ(dialogs.FileDialogs.size(), 3u);
+  const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
   EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u|");
   EXPECT_EQ(open.DefaultExt, "m3u");
@@ -463,7 +291,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
                                            OFN_ENABLEHOOK));
   EXPECT_TRUE(open.Hooked);
   EXPECT_EQ(open.Owner, form->Handle());
-  const TFileDialogCall& save = services.FileDialogs[1];
+  const TFileDialogCall& save = dialogs.FileDialogs[1];
   EXPECT_TRUE(save.Save);
   EXPECT_EQ(save.Filter, "HTML files|*.html;*.htm|");
   EXPECT_EQ(save.DefaultExt, "html");
@@ -474,46 +302,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   // A field without a folder opens the dialog in the current one.
   Request("list.m3u", "");
   Press(TMainId::DestButton);
-  EXPECT_EQ(services.FileDialogs.back().Folder, "");
-}
-
-TEST_F(FormTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
-  Open();
-  Settings.UseTable = 1;
-  Request("C:\\a.m3u", "C:\\b.html");
-  SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(form->Handle()));
-  form.reset();
-  DrainMessages();
-  ASSERT_TRUE(std::filesystem::exists(dir / "tunelark.dat"));
-
-  Settings = {};
-  Open();
-  EXPECT_EQ(Text(TMainId::SourceEdit), "C:\\a.m3u");
-  EXPECT_EQ(Text(TMainId::DestEdit), "C:\\b.html");
-  EXPECT_EQ(Settings.UseTable, 1);
-
-  // A save that fails is reported; the window closes all the same, and the
-  // file keeps what it held. Another program holds the file without sharing
-  // it: the system's code 32, a sharing violation.
-  const std::string saved = ReadBytes(dir / "tunelark.dat");
-  Request("C:\\c.m3u", "C:\\d.html");
-  {
-    const TExclusiveHold held(dir / "tunelark.dat");
-    SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
-  }
-  EXPECT_THAT(services.Shown, ElementsAre("error box: I/O error 32."));
-  EXPECT_FALSE(IsWindow(form->Handle()));
-  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), saved);
-
-  // A settings file that cannot be read is reported, and the window opens.
-  services.Shown.clear();
-  form.reset();
-  DrainMessages();
-  WriteBytes(dir / "tunelark.dat", "short");
-  Open();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file."));
-  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_EQ(dialogs.FileDialogs.back().Folder, "");
 }
 
 }  // namespace

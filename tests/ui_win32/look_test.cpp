@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "WinTest.h"
 #include "settings/Settings.h"
@@ -137,7 +137,7 @@ class LookTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Settings = {};
-    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
     form->Show(SW_SHOW);
     SetForegroundWindow(form->Handle());
   }
@@ -149,7 +149,7 @@ protected:
   HWND Field(TOptionsId id) const { return Item(form->Options().Handle(), id); }
 
   TTempDir dir;
-  TFakeServices services;
+  TFakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 
@@ -193,7 +193,7 @@ TEST_F(LookTest, OkAndCancelCarryTheirGlyphs) {
     EXPECT_EQ(bitmap.bmWidth, 16);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
-    EXPECT_EQ(TextOf(Field(id)), SpecOf(id).Caption);
+    EXPECT_EQ(TextOf(Field(id)), PlaceOf(id).Caption);
   }
   // The tick is green and the cross red, beside the captions.
   EXPECT_GT(PixelsOf(Field(TOptionsId::OKBtn), RGB(0x2e, 0x8b, 0x2e)), 5);
@@ -240,10 +240,10 @@ std::string AccessibleName(HWND control) {
 TEST_F(LookTest, ScreenReadersNameEveryFieldAndBrowseButton) {
   for (const auto& pair : MainLabels)
     EXPECT_EQ(GetWindow(Field(pair.Field), GW_HWNDPREV), Field(pair.Label))
-        << SpecOf(pair.Label).Name;
+        << PlaceOf(pair.Label).Name;
   for (const auto& pair : OptionsLabels)
     EXPECT_EQ(GetWindow(Field(pair.Field), GW_HWNDPREV), Field(pair.Label))
-        << SpecOf(pair.Label).Name;
+        << PlaceOf(pair.Label).Name;
 
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   EXPECT_EQ(AccessibleName(Field(TMainId::SourceButton)), SourceButtonAccessibleName);
@@ -264,7 +264,7 @@ namespace {
 // The frame is the system's, drawn for the display's real dots per inch:
 // the client area is checked only at those (real).
 template <typename TId, std::size_t N>
-void ExpectScaledLayout(HWND window, const TWindowSpec& spec, const TControlSpec<TId> (&table)[N],
+void ExpectScaledLayout(HWND window, const TWindowFrame& spec, const TControlPlace<TId> (&table)[N],
                         UINT dpi, bool real = true) {
   SCOPED_TRACE(std::string(spec.Name) + " at " + std::to_string(dpi) + " dpi");
   const double scale = dpi / 96.0;
@@ -281,8 +281,8 @@ void ExpectScaledLayout(HWND window, const TWindowSpec& spec, const TControlSpec
     const HWND control = GetDlgItem(window, static_cast<int>(c.Id));
     int x = c.X, y = c.Y;
     if (c.Parent != TId::None) {
-      x += SpecOf(table, c.Parent).X;
-      y += SpecOf(table, c.Parent).Y;
+      x += PlaceOf(table, c.Parent).X;
+      y += PlaceOf(table, c.Parent).Y;
     }
     const RECT place = ClientPlace(window, control);
     const int width = place.right - place.left, height = place.bottom - place.top;
@@ -385,8 +385,8 @@ TEST(HighDpiTest, BothWindowsScaleWithTheDisplay) {
   Settings = {};
   TTempDir dir;
   WriteBytes(dir / "list.m3u", ReadBytes(TestData("list.m3u")));
-  TFakeServices services;
-  TForm1 form(services, dir / "tunelark.dat");
+  TFakeDialogs dialogs;
+  TForm1 form(dialogs, dir / "tunelark.dat");
   form.Show(SW_SHOW);
   EXPECT_EQ(DpiOf(form.Handle()), HighDpi);
   ExpectScaledLayout(form.Handle(), MainWindow, MainControls, HighDpi);

@@ -7,14 +7,18 @@
 #include <string>
 
 #include "WinTest.h"
+#include "ui_common/ScriptedBoxes.h"
 #include "settings/Settings.h"
+#include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3uopts.h"
 
 namespace {
 
-// The dialog as the main window uses it, owned by a window of its own; every
-// opening is worked by steps posted before it, which its modal loop runs.
+// The dialog's keys, focus and modal loop, as the main window uses it, owned
+// by a window of its own; every opening is worked by steps posted before it,
+// which its modal loop runs. What it exchanges with Settings is tested with
+// the behaviour both front ends share.
 class OptionsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -22,7 +26,7 @@ protected:
     ApplyDefaults();
     owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    dlg = std::make_unique<TOptionsDlg>(owner);
+    dlg = std::make_unique<TOptionsDlg>(owner, boxes);
   }
   void TearDown() override {
     dlg.reset();
@@ -33,9 +37,6 @@ protected:
   HWND Control(TOptionsId id) const { return dlg->Control(id); }
   void Toggle(TOptionsId box) { Click(Control(box)); }
   bool Checked(TOptionsId box) const { return IsChecked(Control(box)); }
-  int Index(TOptionsId list) const {
-    return static_cast<int>(SendMessageA(Control(list), CB_GETCURSEL, 0, 0));
-  }
   // Opens the dialog; step runs while it is shown, and must close it.
   bool Execute(std::function<void()> step) {
     steps.Post([this, step] {
@@ -49,59 +50,11 @@ protected:
     return ok;
   }
 
+  TScriptedBoxes<TBoxes> boxes;
   HWND owner = nullptr;
   std::unique_ptr<TOptionsDlg> dlg;
   TPostedSteps steps;
 };
-
-TEST_F(OptionsTest, OpensWithTheDefaultsAndOKFocused) {
-  const bool ok = Execute([&] {
-    EXPECT_EQ(GetFocus(), Control(TOptionsId::OKBtn));
-    for (const auto id : {TOptionsId::OptFullpage, TOptionsId::OptLength})
-      EXPECT_TRUE(Checked(id)) << SpecOf(id).Name;
-    for (const auto id : {TOptionsId::OptType, TOptionsId::OptUseList, TOptionsId::OptUseTable,
-                          TOptionsId::OptSameName, TOptionsId::OptOverwrite, TOptionsId::OptStyle,
-                          TOptionsId::OptAVI, TOptionsId::OptWMV, TOptionsId::OptWMA,
-                          TOptionsId::OptMPG, TOptionsId::OptMP3, TOptionsId::OptWAV,
-                          TOptionsId::OptAllElse})
-      EXPECT_FALSE(Checked(id)) << SpecOf(id).Name;
-    EXPECT_EQ(Index(TOptionsId::ArtistBox), 2);  // h2
-    EXPECT_EQ(Index(TOptionsId::TitleBox), 0);   // normal
-    EXPECT_EQ(Index(TOptionsId::LengthBox), 1);  // strong
-    EXPECT_EQ(Index(TOptionsId::TypeBox), 2);    // em
-    // The panel is visible, its stylesheet field enabled at first although
-    // its box is unchecked.
-    EXPECT_TRUE(IsWindowVisible(Control(TOptionsId::StyleEdit)));
-    EXPECT_TRUE(IsWindowEnabled(Control(TOptionsId::StyleEdit)));
-    PostMessageA(dlg->Handle(), WM_COMMAND, IDCANCEL, 0);
-  });
-  EXPECT_FALSE(ok);
-}
-
-TEST_F(OptionsTest, LinkedBoxesKeepEachOtherConsistent) {
-  Execute([&] {
-    Toggle(TOptionsId::OptUseList);
-    Toggle(TOptionsId::OptUseTable);
-    EXPECT_TRUE(Checked(TOptionsId::OptUseTable));
-    EXPECT_FALSE(Checked(TOptionsId::OptUseList));
-    Toggle(TOptionsId::OptUseList);
-    EXPECT_FALSE(Checked(TOptionsId::OptUseTable));
-
-    // The page panel's four controls go and come with a complete page.
-    Toggle(TOptionsId::OptFullpage);
-    for (const auto id : {TOptionsId::OptStyle, TOptionsId::StyleEdit, TOptionsId::HTMLTitleLabel,
-                          TOptionsId::HTMLTitleEdit})
-      EXPECT_FALSE(IsWindowVisible(Control(id))) << SpecOf(id).Name;
-    Toggle(TOptionsId::OptFullpage);
-    EXPECT_TRUE(IsWindowVisible(Control(TOptionsId::HTMLTitleEdit)));
-
-    Toggle(TOptionsId::OptStyle);
-    EXPECT_TRUE(IsWindowEnabled(Control(TOptionsId::StyleEdit)));
-    Toggle(TOptionsId::OptStyle);
-    EXPECT_FALSE(IsWindowEnabled(Control(TOptionsId::StyleEdit)));
-    PostMessageA(dlg->Handle(), WM_COMMAND, IDCANCEL, 0);
-  });
-}
 
 TEST_F(OptionsTest, EnterStoresTheControlsAndAStylesheetWithoutItsLinkIsDropped) {
   const bool ok = Execute([&] {
@@ -167,7 +120,7 @@ TEST_F(OptionsTest, TabWalksTheKeyboardOrder) {
     SetFocus(Control(order[0]));
     for (std::size_t i = 1; i < std::size(order); ++i) {
       PressKey(dlg->Handle(), VK_TAB);
-      EXPECT_EQ(GetFocus(), Control(order[i])) << "after " << SpecOf(order[i - 1]).Name;
+      EXPECT_EQ(GetFocus(), Control(order[i])) << "after " << PlaceOf(order[i - 1]).Name;
     }
     PostMessageA(dlg->Handle(), WM_COMMAND, IDCANCEL, 0);
   });

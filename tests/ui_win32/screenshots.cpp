@@ -12,12 +12,12 @@
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/M3uopts.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 
 namespace {
 
 // The real boxes, but the success message, which would cover the window.
-class TQuietServices : public TWinServices {
+class TQuietDialogs : public TWinSystemDialogs {
 public:
   void ShowMessage(const std::string&) override {}
 };
@@ -85,9 +85,9 @@ void CALLBACK CaptureOptions(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int main() {
-  TQuietServices services;
+  TQuietDialogs dialogs;
   // No settings file of the user's: the defaults.
-  TForm1 form(services, "screenshots.dat");
+  TForm1 form(dialogs, "screenshots.dat");
   form.Show(SW_SHOW);
   SetForegroundWindow(form.Handle());
   Settle();

@@ -85,3 +85,32 @@ std::string TerminalLine(std::string_view caption, std::string_view text,
   line += '\n';
   return line;
 }
+
+void TTerminalBoxes::Write(std::string_view caption, std::string_view text,
+                           std::string_view answer) {
+  const std::string line = TerminalLine(caption, text, answer, Code);
+  std::fwrite(line.data(), 1, line.size(), Out);
+  std::fflush(Out);
+}
+
+void TTerminalBoxes::ShowErrorDialog(const std::string& message) {
+  Write("Error", message);
+}
+
+bool TTerminalBoxes::AskWarning(const std::string& question) {
+  Write("Warning", question, " Cancel");
+  return false;
+}
+
+void TTerminalBoxes::ShowMessage(const std::string& message) {
+  Write(ApplicationTitle, message);
+}
+
+void TTerminalBoxes::ShowErrorBox(const std::string& text) {
+  Write(ApplicationTitle, text);
+}
+
+bool TTerminalBoxes::RefuseDialog(std::string_view caption) {
+  Write(caption, "", "Cancel");
+  return false;
+}

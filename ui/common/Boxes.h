@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ public:
 std::string ErrorBoxText(std::string message);
 
 // Runs a command. An error it raises ends it and is shown in the error box;
-// returns false then. This is the one place where raised errors are caught.
+// returns false then. This is the one place where raised errors are caught:
+// the windows' steps and the messages of the Windows windows come through
+// here. The only other catch is at the Windows program's start, where a
+// window that cannot be made leaves no window to show a box in.
 template <typename TCommand>
 bool RunReported(TBoxes& boxes, TCommand&& command) {
   std::string message;
@@ -63,3 +67,25 @@ enum class TTerminalCode { EightBit, Utf8 };
 std::string TerminalLine(std::string_view caption, std::string_view text,
                          std::string_view answer = {},
                          TTerminalCode code = TTerminalCode::EightBit);
+
+// The boxes where no screen is there for a user to see: each is a line on
+// the error output (TerminalLine), answered at once: OK to a message, Cancel
+// to a question and to every other dialog, so that nothing is replaced
+// without consent.
+class TTerminalBoxes : public TBoxes {
+public:
+  explicit TTerminalBoxes(TTerminalCode code, std::FILE* out = stderr) : Code(code), Out(out) {}
+
+  void ShowErrorDialog(const std::string& message) override;
+  bool AskWarning(const std::string& question) override;
+  void ShowMessage(const std::string& message) override;
+  void ShowErrorBox(const std::string& text) override;
+  // Any other dialog, by its caption: answered Cancel.
+  bool RefuseDialog(std::string_view caption);
+
+private:
+  void Write(std::string_view caption, std::string_view text, std::string_view answer = {});
+
+  TTerminalCode Code;
+  std::FILE* Out;
+};

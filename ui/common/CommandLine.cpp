@@ -2,17 +2,16 @@
 
 #include "conversion/PageWriter.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/FormSteps.h"
 
-std::optional<int> RunCommandLine(TFormSteps& form, TBoxes& boxes,
-                                  const std::vector<std::string>& arguments) {
+std::optional<int> RunCommandLine(TFormSteps& form, const std::vector<std::string>& arguments) {
+  TBoxes& boxes = form.Boxes();
   const std::string first = arguments.empty() ? std::string() : arguments[0];
   if (FileExists(first)) {
-    form.SetSourceText(first);
+    form.View().SetSourceText(first);
     if (arguments.size() > 1 && arguments[1] == "auto") {
-      form.SetDestText(ChangeFileExt(first, ".HTM"));
+      form.View().SetDestText(SameNameDest(first));
       bool converted = false;
       // Reloading puts the stored paths back, so that the file would be saved
       // unchanged; but ending this way does not save it at all.

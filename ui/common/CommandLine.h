@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class TBoxes;
 class TFormSteps;
 
 // The program's exit statuses.
@@ -18,5 +17,4 @@ inline constexpr int ExitWindowUnseen = 3;
 // "runlast". arguments are the program's arguments after its own name, as
 // the system passed them. Returns the exit status when the program is to end
 // as soon as its window has been shown, nothing for interactive use.
-std::optional<int> RunCommandLine(TFormSteps& form, TBoxes& boxes,
-                                  const std::vector<std::string>& arguments);
+std::optional<int> RunCommandLine(TFormSteps& form, const std::vector<std::string>& arguments);

@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "conversion/PageWriter.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/Boxes.h"
 
 namespace {
-
-constexpr std::string_view PageExt = ".HTM";
 
 // Runs a step when the scope is left, however it is left.
 template <typename TStep>
@@ -27,15 +26,58 @@ private:
 
 }  // namespace
 
-TFormSteps::TFormSteps(TBoxes& boxes, std::string settingsPath, TMemoCapacity memoCapacity)
-    : Boxes(boxes), SettingsFile(std::move(settingsPath)), MemoCapacity(memoCapacity) {}
+std::string SameNameDest(const std::string& source) {
+  return ChangeFileExt(source, SameNamePageExt);
+}
+
+std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths) {
+  if (paths.size() != 1 || paths.front().empty() || !FileExists(paths.front()))
+    return std::nullopt;
+  return paths.front();
+}
+
+TFormSteps::TFormSteps(TFormView& view, TBoxes& boxes, std::string settingsPath)
+    : WindowView(view), WindowBoxes(boxes), SettingsFile(std::move(settingsPath)) {}
+
+void TFormSteps::Created() {
+  RunReported(WindowBoxes, [this] { FormCreate(); });
+}
+
+void TFormSteps::Closing() {
+  RunReported(WindowBoxes, [this] { FormClose(); });
+}
+
+void TFormSteps::SourceChanged() {
+  RunReported(WindowBoxes, [this] { SourceEditChange(); });
+}
+
+void TFormSteps::Clicked(TMainId button) {
+  RunReported(WindowBoxes, [this, button] {
+    switch (button) {
+      case TMainId::SourceButton: return SourceButtonClick();
+      case TMainId::DestButton: return DestButtonClick();
+      case TMainId::CreateButton: CreateButtonClick(); return;
+      case TMainId::OptionsButton: return OptionsButtonClick();
+      case TMainId::TextButton: return TextButtonClick();
+      default: return;
+    }
+  });
+}
+
+// Setting the source fires the same-name rule as typing it would.
+void TFormSteps::Dropped(std::span<const std::string> paths) {
+  RunReported(WindowBoxes, [&] {
+    if (const auto playlist = DroppedPlaylist(paths))
+      WindowView.SetSourceText(*playlist);
+  });
+}
 
 void TFormSteps::FormCreate() {
   if (!LoadSettings(SettingsFile))
     return;
   // The source first: the destination it may derive gives way to the stored one.
-  SetSourceText(Settings.LastSource.Str());
-  SetDestText(Settings.LastDest.Str());
+  WindowView.SetSourceText(Settings.LastSource.Str());
+  WindowView.SetDestText(Settings.LastDest.Str());
 }
 
 void TFormSteps::FormClose() {
@@ -44,60 +86,72 @@ void TFormSteps::FormClose() {
 
 void TFormSteps::SourceEditChange() {
   if (Settings.SameName)
-    SetDestText(ChangeFileExt(SourceText(), PageExt));
+    WindowView.SetDestText(SameNameDest(SourceText()));
 }
 
 void TFormSteps::SourceButtonClick() {
-  if (const auto path = ChooseSource(std::string(ExtractFilePath(DestText()))))
-    SetSourceText(*path);
+  if (const auto path = WindowView.ChooseFile(PlaylistDialog, std::string(ExtractFilePath(DestText()))))
+    WindowView.SetSourceText(*path);
 }
 
 void TFormSteps::DestButtonClick() {
-  if (const auto path = ChooseDest(std::string(ExtractFilePath(SourceText()))))
-    SetDestText(*path);
+  if (const auto path = WindowView.ChooseFile(PageDialog, std::string(ExtractFilePath(SourceText()))))
+    WindowView.SetDestText(*path);
 }
 
 bool TFormSteps::CreateButtonClick() {
-  if (!CanCreate(true, true))
+  if (!CanCreate(*this, true, true))
     return false;
   const std::string dest = DestText();
   WritePage(SourceText(), dest);
-  ShowMemo(PageForMemo(dest, MemoCapacity));
-  ShowResultArea();
-  Boxes.ShowMessage(ConversionSuccessMsg(AddedCount));
+  WindowView.ShowMemo(PageForMemo(dest, WindowView.MemoCapacity()));
+  WindowView.ShowResultArea();
+  WindowBoxes.ShowMessage(ConversionSuccessMsg(AddedCount));
   return true;
 }
 
 void TFormSteps::OptionsButtonClick() {
-  if (!ExecuteOptions())
+  if (!WindowView.ExecuteOptions())
     return;
   // With the same-name rule the destination follows the source alone.
   const bool sameName = Settings.SameName != 0;
   if (sameName)
-    SetDestText(ChangeFileExt(SourceText(), PageExt));
-  EnableDest(!sameName);
+    WindowView.SetDestText(SameNameDest(SourceText()));
+  WindowView.EnableDest(!sameName);
 }
 
 void TFormSteps::TextButtonClick() {
-  if (!CanCreate(true, false))
+  if (!CanCreate(*this, true, false))
     return;
-  TMemoLines list(MemoCapacity);
+  TMemoLines list(WindowView.MemoCapacity());
   {
     // The lines listed before a failure stay in view.
-    const TOnExit show([&] { ShowMemo(list); });
+    const TOnExit show([&] { WindowView.ShowMemo(list); });
     ListForMemo(SourceText(), list);
   }
-  ShowResultArea();
+  WindowView.ShowResultArea();
 }
 
-bool TFormSteps::CanCreate(bool ShowMessages, bool NeedDest) {
-  return ::CanCreate(*this, ShowMessages, NeedDest);
+std::string TFormSteps::SourceText() const {
+  return WindowView.SourceText();
+}
+
+std::string TFormSteps::DestText() const {
+  return WindowView.DestText();
+}
+
+void TFormSteps::FocusSource() {
+  WindowView.FocusSource();
+}
+
+void TFormSteps::FocusDest() {
+  WindowView.FocusDest();
 }
 
 void TFormSteps::ShowError(const std::string& message) {
-  Boxes.ShowErrorDialog(message);
+  WindowBoxes.ShowErrorDialog(message);
 }
 
 bool TFormSteps::AskWarning(const std::string& question) {
-  return Boxes.AskWarning(question);
+  return WindowBoxes.AskWarning(question);
 }

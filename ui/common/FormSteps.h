@@ -1,23 +1,48 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "conversion/Checks.h"
-#include "ui/common/MemoLines.h"
+#include "ui/common/FormView.h"
+#include "ui/common/Layout.h"
 
 class TBoxes;
 
-// What the main window does, written once for every front end. A front end
-// derives its TForm1 from this class: it builds the controls, calls these
-// steps from their events, and answers the hooks below with its controls and
-// dialogs.
-class TFormSteps : public TCheckHost {
-public:
-  // The window's boxes, the settings file it loads and saves, and what its
-  // output area can take.
-  TFormSteps(TBoxes& boxes, std::string settingsPath, TMemoCapacity memoCapacity);
+// The extension the same-name rule gives the page.
+inline constexpr std::string_view SameNamePageExt = ".HTM";
+// The page the same-name rule names for a playlist.
+std::string SameNameDest(const std::string& source);
 
+// The playlist a drop brings: exactly one file, which exists, named by its
+// path on this machine, taken as the command line takes a path. Several
+// files, a folder, a file that is not there or elsewhere bring none.
+std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths);
+
+// What the main window does, written once for every front end, over the
+// front end's view of the window (TFormView) and its boxes.
+class TFormSteps : private TCheckHost {
+public:
+  // The window's view and boxes, and the settings file it loads and saves.
+  TFormSteps(TFormView& view, TBoxes& boxes, std::string settingsPath);
+
+  // The window's events, as the front end reports them. Each runs its step;
+  // an error the step raises ends it and is shown in the error box
+  // (RunReported): every step of the window is reported here.
+  // The window has been made: loads the settings.
+  void Created();
+  // The window is being closed: saves the settings.
+  void Closing();
+  // SourceEdit's text has changed (see TFormView).
+  void SourceChanged();
+  // A button of the main window was pressed.
+  void Clicked(TMainId button);
+  // Files were dropped on the window: one playlist becomes the source.
+  void Dropped(std::span<const std::string> paths);
+
+  // The steps themselves, raising their errors.
   // Loads the settings file into Settings and, when there is one, its two
   // paths into the fields.
   void FormCreate();
@@ -36,31 +61,19 @@ public:
   // The Text List command.
   void TextButtonClick();
 
-  bool CanCreate(bool ShowMessages, bool NeedDest);
+  TFormView& View() const { return WindowView; }
+  TBoxes& Boxes() const { return WindowBoxes; }
 
-  // The front end's fields.
-  virtual void SetSourceText(const std::string& text) = 0;
-  virtual void SetDestText(const std::string& text) = 0;
-
+private:
+  // What the checks ask of the window.
+  std::string SourceText() const override;
+  std::string DestText() const override;
+  void FocusSource() override;
+  void FocusDest() override;
   void ShowError(const std::string& message) override;
   bool AskWarning(const std::string& question) override;
 
-protected:
-  // Replaces what the output area shows.
-  virtual void ShowMemo(const TMemoLines& lines) = 0;
-  // Makes the window 450 pixels high (outer), bringing the output area into view.
-  virtual void ShowResultArea() = 0;
-  // Enables or disables DestEdit and DestButton together.
-  virtual void EnableDest(bool enabled) = 0;
-  // The browse dialogs, opened in folder (empty: the current folder); the
-  // chosen file's full path, nothing when cancelled.
-  virtual std::optional<std::string> ChooseSource(const std::string& folder) = 0;
-  virtual std::optional<std::string> ChooseDest(const std::string& folder) = 0;
-  // The options dialog's exchange; true when it was closed with OK.
-  virtual bool ExecuteOptions() = 0;
-
-  TBoxes& Boxes;
+  TFormView& WindowView;
+  TBoxes& WindowBoxes;
   const std::string SettingsFile;
-  // A front end whose output area tells its own room sets it once that is made.
-  TMemoCapacity MemoCapacity;
 };

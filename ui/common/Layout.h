@@ -75,8 +75,10 @@ enum class TOptionsId {
   HTMLTitleEdit,
 };
 
+// A control's place in its window: what it is, where it lies, what it says
+// and where the keyboard reaches it.
 template <typename TId>
-struct TControlSpec {
+struct TControlPlace {
   TId Id;
   std::string_view Name;  // the control's fixed name
   TControlKind Kind;
@@ -86,7 +88,8 @@ struct TControlSpec {
   int TabOrder;              // 1 first; 0 takes no focus by the keyboard
 };
 
-struct TWindowSpec {
+// A window's frame: its fixed name, caption, client size and font.
+struct TWindowFrame {
   std::string_view Name;
   std::string_view Caption;
   int ClientWidth, ClientHeight;
@@ -95,7 +98,7 @@ struct TWindowSpec {
   bool FontBold;
 };
 
-inline constexpr TWindowSpec MainWindow{"Form1", "Tunelark v. 0.95", 401, 216,
+inline constexpr TWindowFrame MainWindow{"Form1", "Tunelark v. 0.95", 401, 216,
                                         "Times New Roman", 13, false};
 // Outer height of the main window, frame included, once a result is shown.
 inline constexpr int ResultHeight = 450;
@@ -104,11 +107,11 @@ inline constexpr int ResultHeight = 450;
 inline constexpr std::string_view SourceButtonAccessibleName = "Browse for the playlist";
 inline constexpr std::string_view DestButtonAccessibleName = "Browse for the page";
 
-inline constexpr TWindowSpec OptionsWindow{"OptionsDlg", "Options", 466, 403,
+inline constexpr TWindowFrame OptionsWindow{"OptionsDlg", "Options", 466, 403,
                                            "Times New Roman", 11, true};
 
 // In the order of the window class's fields.
-inline constexpr TControlSpec<TMainId> MainControls[] = {
+inline constexpr TControlPlace<TMainId> MainControls[] = {
   // id                     name             kind                    parent             x    y    w    h  caption                         tab
   {TMainId::GroupBox1,     "GroupBox1",     TControlKind::GroupBox, TMainId::None,      8,   8, 385, 169, "",                            0},
   {TMainId::SourceEdit,    "SourceEdit",    TControlKind::Edit,     TMainId::GroupBox1, 24,  48, 281,  23, "",                            1},
@@ -123,7 +126,7 @@ inline constexpr TControlSpec<TMainId> MainControls[] = {
   {TMainId::TextButton,    "TextButton",    TControlKind::Button,   TMainId::None,     80, 184,  89,  25, "&Text List",                  8},
 };
 
-inline constexpr TControlSpec<TOptionsId> OptionsControls[] = {
+inline constexpr TControlPlace<TOptionsId> OptionsControls[] = {
   // id                          name              kind                        parent                x    y    w    h  caption                                            tab
   {TOptionsId::OKBtn,          "OKBtn",          TControlKind::OkButton,     TOptionsId::None,      280, 356,  77,  27, "OK",                                             1},
   {TOptionsId::CancelBtn,      "CancelBtn",      TControlKind::CancelButton, TOptionsId::None,      364, 356,  77,  27, "Cancel",                                         2},
@@ -178,18 +181,18 @@ inline constexpr TLabelFor<TOptionsId> OptionsLabels[] = {
   {TOptionsId::HTMLTitleLabel, TOptionsId::HTMLTitleEdit},
 };
 
-// The row of a control; every id of the enums has one.
+// The place of a control; every id of the enums has one.
 template <typename TId, std::size_t N>
-constexpr const TControlSpec<TId>& SpecOf(const TControlSpec<TId> (&table)[N], TId id) {
+constexpr const TControlPlace<TId>& PlaceOf(const TControlPlace<TId> (&table)[N], TId id) {
   for (const auto& spec : table)
     if (spec.Id == id)
       return spec;
   throw "no such control";  // unreachable for the enums' ids; fails a constant evaluation
 }
 
-inline constexpr const TControlSpec<TMainId>& SpecOf(TMainId id) {
-  return SpecOf(MainControls, id);
+inline constexpr const TControlPlace<TMainId>& PlaceOf(TMainId id) {
+  return PlaceOf(MainControls, id);
 }
-inline constexpr const TControlSpec<TOptionsId>& SpecOf(TOptionsId id) {
-  return SpecOf(OptionsControls, id);
+inline constexpr const TControlPlace<TOptionsId>& PlaceOf(TOptionsId id) {
+  return PlaceOf(OptionsControls, id);
 }

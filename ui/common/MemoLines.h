@@ -14,6 +14,10 @@ struct TMemoCapacity {
   std::size_t LineChars;
 };
 
+// The longest line an output area takes: a longer one would take the
+// toolkits' edit controls seconds to lay out.
+inline constexpr std::size_t MemoLineChars = 32 * 1024;
+
 // The lines for the output area, gathered within its capacity.
 class TMemoLines {
 public:

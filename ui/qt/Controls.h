@@ -20,7 +20,7 @@ inline QString Latin1(std::string_view text) {
 // Creates the control of spec at its place in parent, under its fixed name,
 // with its caption when it has one.
 template <typename TControl, typename TId>
-TControl* Make(QWidget* parent, const TControlSpec<TId>& spec) {
+TControl* Make(QWidget* parent, const TControlPlace<TId>& spec) {
   auto* control = new TControl(parent);
   control->setObjectName(Latin1(spec.Name));
   control->setGeometry(spec.X, spec.Y, spec.W, spec.H);
@@ -41,15 +41,15 @@ TControl* Make(QWidget* parent, const TControlSpec<TId>& spec) {
 // itself, or the holder the layout names.
 template <typename TControl, typename TId>
 TControl* Make(QWidget* window, TId id) {
-  const auto& spec = SpecOf(id);
+  const auto& spec = PlaceOf(id);
   QWidget* parent = window;
   if (spec.Parent != TId::None)
-    parent = window->findChild<QWidget*>(Latin1(SpecOf(spec.Parent).Name));
+    parent = window->findChild<QWidget*>(Latin1(PlaceOf(spec.Parent).Name));
   return Make<TControl>(parent, spec);
 }
 
 // Caption, fixed client size and font of a window.
-inline void ApplyWindowSpec(QWidget* window, const TWindowSpec& spec) {
+inline void ApplyWindowFrame(QWidget* window, const TWindowFrame& spec) {
   window->setObjectName(Latin1(spec.Name));
   window->setWindowTitle(Latin1(spec.Caption));
   window->setFixedSize(spec.ClientWidth, spec.ClientHeight);
@@ -61,8 +61,8 @@ inline void ApplyWindowSpec(QWidget* window, const TWindowSpec& spec) {
 
 // The keyboard order of the layout table, first to last.
 template <typename TId, std::size_t N>
-void SetTabOrder(const QWidget* window, const TControlSpec<TId> (&table)[N]) {
-  std::vector<const TControlSpec<TId>*> order;
+void SetTabOrder(const QWidget* window, const TControlPlace<TId> (&table)[N]) {
+  std::vector<const TControlPlace<TId>*> order;
   for (const auto& spec : table)
     if (spec.TabOrder > 0)
       order.push_back(&spec);

@@ -1,5 +1,8 @@
 #include "ui/qt/M3ucode.h"
 
+#include <utility>
+#include <vector>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,34 +22,35 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "platform/Files.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
 #include "ui/qt/M3uopts.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
+#include "ui/qt/Strings.h"
 
 namespace {
 
-// The playlist a drag brings: one file on this machine, taken as the command
-// line takes a path. Several files, folders, files elsewhere and bare text
-// bring none. The name keeps its bytes, whatever their encoding.
-std::optional<std::string> DroppedPlaylist(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().size() != 1)
-    return std::nullopt;
-  const QUrl url = data->urls().constFirst();
-  if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
-    return std::nullopt;
-  const std::string path =
-      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
-  if (!FileExists(path))
-    return std::nullopt;
-  return path;
+// The files a drag brings, by their paths on this machine; a file elsewhere,
+// a web address or bare text brings none. A name keeps its bytes, whatever
+// their encoding.
+std::vector<std::string> DraggedPaths(const QMimeData* data) {
+  if (!data || !data->hasUrls())
+    return {};
+  std::vector<std::string> paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
+      return {};
+    paths.push_back(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+  }
+  return paths;
 }
 
 // Takes a drag that brings a playlist, as a copy: a file manager that
 // offered to move the file must leave it where it is.
 bool AcceptPlaylist(QDropEvent* event) {
-  if (!DroppedPlaylist(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+  if (!DroppedPlaylist(DraggedPaths(event->mimeData())) ||
+      !(event->possibleActions() & Qt::CopyAction)) {
     event->ignore();
     return false;
   }
@@ -103,14 +107,9 @@ public:
 
 }  // namespace
 
-template <auto Handler>
-void TForm1::RunHandler() {
-  RunReported(Services, [this] { (this->*Handler)(); });
-}
-
-TForm1::TForm1(TServices& services, std::string settingsPath)
-    : TFormSteps(services, std::move(settingsPath), QtMemoCapacity), Services(services) {
-  ApplyWindowSpec(this, MainWindow);
+TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
+    : Dialogs(dialogs), FormSteps(*this, dialogs, std::move(settingsPath)) {
+  ApplyWindowFrame(this, MainWindow);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -128,12 +127,15 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   TextButton    = Make<QPushButton>   (this, TMainId::TextButton);
   SetTabOrder(this, MainControls);
 
-  connect(SourceButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::SourceButtonClick>);
-  connect(DestButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::DestButtonClick>);
-  connect(SourceEdit, &QLineEdit::textChanged, this, &TForm1::RunHandler<&TForm1::SourceEditChange>);
-  connect(CreateButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::CreateButtonClick>);
-  connect(OptionsButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::OptionsButtonClick>);
-  connect(TextButton, &QPushButton::clicked, this, &TForm1::RunHandler<&TForm1::TextButtonClick>);
+  // QLineEdit::setText reports a change only when the text differs, as the
+  // view promises.
+  connect(SourceEdit, &QLineEdit::textChanged, this, [this] { FormSteps.SourceChanged(); });
+  for (const auto& [id, button] : {std::pair{TMainId::SourceButton, SourceButton},
+                                   {TMainId::DestButton, DestButton},
+                                   {TMainId::CreateButton, CreateButton},
+                                   {TMainId::OptionsButton, OptionsButton},
+                                   {TMainId::TextButton, TextButton}})
+    connect(button, &QPushButton::clicked, this, [this, id = id] { FormSteps.Clicked(id); });
 
   QPalette red = CreateButton->palette();
   red.setColor(QPalette::ButtonText, Qt::red);
@@ -162,14 +164,14 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   Memo1->viewport()->setAcceptDrops(false);
 
   CenterOnScreen(this);
-  RunHandler<&TForm1::FormCreate>();
-  OptionsDlg = new TOptionsDlg(Services, this);
+  FormSteps.Created();
+  OptionsDlg = new TOptionsDlg(Dialogs, this);
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  RunHandler<&TForm1::FormClose>();
+  FormSteps.Closing();
   event->accept();
 }
 
@@ -197,6 +199,10 @@ void TForm1::FocusSource() {
 // then stays where it was.
 void TForm1::FocusDest() {
   DestEdit->setFocus();
+}
+
+TMemoCapacity TForm1::MemoCapacity() const {
+  return QtMemoCapacity;
 }
 
 void TForm1::ShowMemo(const TMemoLines& lines) {
@@ -239,10 +245,9 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
   AcceptPlaylist(event);
 }
 
-// Setting the source fires the same-name rule as typing it would.
 void TForm1::dropEvent(QDropEvent* event) {
   if (AcceptPlaylist(event))
-    SetSourceText(*DroppedPlaylist(event->mimeData()));
+    FormSteps.Dropped(DraggedPaths(event->mimeData()));
 }
 
 void TForm1::EnableDest(bool enabled) {
@@ -250,39 +255,35 @@ void TForm1::EnableDest(bool enabled) {
   DestButton->setEnabled(enabled);
 }
 
-std::optional<std::string> TForm1::ChooseFile(QFileDialog*& dialog, const std::string& folder) {
-  const bool open = &dialog == &ODlg;
+namespace {
+
+// A dialog's filter as Qt writes it: "name (*.a *.b)".
+QString FilterOf(const TBrowseDialog& definition) {
+  QString patterns;
+  for (std::string_view pattern : definition.Patterns)
+    patterns += (patterns.isEmpty() ? "" : " ") + Latin1(pattern);
+  return Latin1(definition.FilterName) + " (" + patterns + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
+                                              const std::string& folder) {
+  QFileDialog*& dialog = definition.Save ? SDlg : ODlg;
   if (!dialog) {
-    dialog = open ? new QFileDialog(this) : new TSaveDialog(this);
-    dialog->setObjectName(open ? "ODlg" : "SDlg");
-    if (open) {
-      dialog->setAcceptMode(QFileDialog::AcceptOpen);
-      dialog->setFileMode(QFileDialog::ExistingFile);
-      dialog->setDefaultSuffix("m3u");
-      dialog->setNameFilter("Winamp playlist (*.m3u)");
-      dialog->selectFile("*.m3u");
-    } else {
-      dialog->setAcceptMode(QFileDialog::AcceptSave);
-      dialog->setFileMode(QFileDialog::AnyFile);
-      dialog->setDefaultSuffix("html");
-      dialog->setNameFilter("HTML files (*.html *.htm)");
-      dialog->selectFile("*.html");
-      // Replacing a page is asked about by the checks, when it is about to happen.
-      dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    }
+    dialog = definition.Save ? new TSaveDialog(this) : new QFileDialog(this);
+    dialog->setObjectName(Latin1(definition.Name));
+    dialog->setAcceptMode(definition.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(definition.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(Latin1(definition.DefaultExt));
+    dialog->setNameFilter(FilterOf(definition));
+    dialog->selectFile(Latin1(definition.StartName));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
   }
   dialog->setDirectory(folder.empty() ? QDir::currentPath() : ToQt(folder));
-  if (const auto path = Services.ExecFileDialog(*dialog))
+  if (const auto path = Dialogs.ExecFileDialog(*dialog))
     return ToStd(*path);
   return std::nullopt;
-}
-
-std::optional<std::string> TForm1::ChooseSource(const std::string& folder) {
-  return ChooseFile(ODlg, folder);
-}
-
-std::optional<std::string> TForm1::ChooseDest(const std::string& folder) {
-  return ChooseFile(SDlg, folder);
 }
 
 bool TForm1::ExecuteOptions() {

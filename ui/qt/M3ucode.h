@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/common/FormSteps.h"
+#include "ui/common/FormView.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -20,30 +21,26 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class TOptionsDlg;
-class TServices;
+class TQtDialogs;
 
 // The main window on Qt widgets: the two paths of a request, the commands,
 // and the output area below them that comes into view with the first result.
-// What its events do is TFormSteps's; this class holds the controls.
-class TForm1 : public QWidget, public TFormSteps {
+// What its events do is its TFormSteps's; this class holds the controls and
+// shows them to the steps as their view.
+class TForm1 : public QWidget, private TFormView {
   Q_OBJECT
 
 public:
-  // What the output area takes. A line of more than LineChars characters
-  // would take the plain-text area seconds to lay out.
-  static constexpr TMemoCapacity QtMemoCapacity{4 * 1024 * 1024, 32 * 1024};
+  // What the output area takes.
+  static constexpr TMemoCapacity QtMemoCapacity{4 * 1024 * 1024, MemoLineChars};
 
-  // Builds the window and runs FormCreate on the settings file at
+  // Builds the window and runs its creation on the settings file at
   // settingsPath, which the window also saves to when it is closed.
-  TForm1(TServices& services, std::string settingsPath);
+  TForm1(TQtDialogs& dialogs, std::string settingsPath);
   ~TForm1() override;
 
-  std::string SourceText() const override;
-  std::string DestText() const override;
-  void SetSourceText(const std::string& text) override;
-  void SetDestText(const std::string& text) override;
-  void FocusSource() override;
-  void FocusDest() override;
+  TFormSteps& Steps() { return FormSteps; }
+  TOptionsDlg& Options() const { return *OptionsDlg; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -53,24 +50,28 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void ShowMemo(const TMemoLines& lines) override;
-  void ShowResultArea() override;
-  void EnableDest(bool enabled) override;
-  std::optional<std::string> ChooseSource(const std::string& folder) override;
-  std::optional<std::string> ChooseDest(const std::string& folder) override;
-  bool ExecuteOptions() override;
 
 private:
-  // Runs a handler, reporting what it raises in the error box.
-  template <auto Handler>
-  void RunHandler();
+  std::string SourceText() const override;
+  std::string DestText() const override;
+  void SetSourceText(const std::string& text) override;
+  void SetDestText(const std::string& text) override;
+  void FocusSource() override;
+  void FocusDest() override;
+  void EnableDest(bool enabled) override;
+  TMemoCapacity MemoCapacity() const override;
+  void ShowMemo(const TMemoLines& lines) override;
+  void ShowResultArea() override;
+  std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
+                                        const std::string& folder) override;
+  bool ExecuteOptions() override;
 
-  std::optional<std::string> ChooseFile(QFileDialog*& dialog, const std::string& folder);
   // Gives a window that shows its output area the outer height of the
   // layout, with the frame as it is now known.
   void FitResultHeight();
 
-  TServices& Services;
+  TQtDialogs& Dialogs;
+  TFormSteps FormSteps;
 
   QGroupBox* GroupBox1;
   QLineEdit* SourceEdit;

@@ -11,11 +11,11 @@
 
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
-TOptionsDlg::TOptionsDlg(TServices& services, QWidget* parent)
-    : QDialog(parent), Services(services) {
-  ApplyWindowSpec(this, OptionsWindow);
+TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), Dialogs(dialogs) {
+  ApplyWindowFrame(this, OptionsWindow);
 
   OKBtn          = Make<QPushButton>(this, TOptionsId::OKBtn);
   CancelBtn      = Make<QPushButton>(this, TOptionsId::CancelBtn);
@@ -78,7 +78,7 @@ TOptionsDlg::TOptionsDlg(TServices& services, QWidget* parent)
 
 template <typename TControl>
 TControl* TOptionsDlg::ControlOf(TOptionsId id) const {
-  return findChild<TControl*>(Latin1(SpecOf(id).Name));
+  return findChild<TControl*>(Latin1(PlaceOf(id).Name));
 }
 
 bool TOptionsDlg::Execute() {
@@ -118,5 +118,5 @@ void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
 }
 
 bool TOptionsDlg::ShowModal() {
-  return Services.ExecDialog(*this);
+  return Dialogs.ExecDialog(*this);
 }

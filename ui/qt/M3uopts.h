@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TServices;
+class TQtDialogs;
 
 // The options dialog on Qt widgets: every option of Settings but the two
 // stored paths. Created once and reused; each opening fills it from Settings
@@ -23,7 +23,7 @@ class TOptionsDlg : public QDialog, private TOptionsView {
   Q_OBJECT
 
 public:
-  explicit TOptionsDlg(TServices& services, QWidget* parent = nullptr);
+  explicit TOptionsDlg(TQtDialogs& dialogs, QWidget* parent = nullptr);
 
   // Fills the dialog from Settings, shows it modally and, when it is closed
   // with OK, stores the controls into Settings. True for OK.
@@ -43,7 +43,7 @@ private:
   void PutVisible(TOptionsId control, bool visible) override;
   bool ShowModal() override;
 
-  TServices& Services;
+  TQtDialogs& Dialogs;
   TOptionsSteps Steps{*this};
 
   QPushButton* OKBtn;

@@ -5,14 +5,13 @@
 #include <uxtheme.h>
 
 #include <array>
-#include <stdexcept>
+#include <vector>
 
-#include "platform/Files.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/M3uopts.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -20,13 +19,6 @@ namespace {
 constexpr char WindowClass[] = "TForm1";
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr COLORREF CreateButtonText = RGB(255, 0, 0);
-
-// Which notification of which control runs which step.
-struct TCommandRoute {
-  TMainId Id;
-  WORD Code;
-  void (*Run)(TForm1& form);
-};
 
 // The explorer-style file dialogs can be resized unless a hook procedure is
 // given; this one lets the dialog do everything itself.
@@ -36,31 +28,14 @@ UINT_PTR CALLBACK KeepDialogSize(HWND, UINT, WPARAM, LPARAM) {
 
 }  // namespace
 
-template <auto Handler>
-void TForm1::RunHandler() {
-  RunReported(Services, [this] { (this->*Handler)(); });
-}
-
-TForm1::TForm1(TServices& services, std::string settingsPath)
-    : TFormSteps(services, std::move(settingsPath), {}), Services(services) {
+TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
+    : TWindow(dialogs), Dialogs(dialogs), FormSteps(*this, dialogs, std::move(settingsPath)) {
   // The common controls of the program's manifest: themed, with custom draw.
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterWindowClass(WindowClass, &TForm1::WindowProc);
-  Dpi = SystemDpi();
-  Font = CreateWindowFont(MainWindow, Dpi);
-  const RECT frame = CenteredFrame(MainWindow, WindowStyle, 0, Dpi);
-  const std::string caption(MainWindow.Caption);
   // A playlist dropped on the window becomes the source.
-  const HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, WindowClass, caption.c_str(), WindowStyle,
-                                      frame.left, frame.top, frame.right - frame.left,
-                                      frame.bottom - frame.top, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), this);
-  if (!window) {
-    DeleteObject(Font);
-    throw std::runtime_error(std::string(NoScreenMsg));
-  }
-  Services.SetOwner(Window);
+  Create(WindowClass, MainWindow, WindowStyle, WS_EX_ACCEPTFILES, nullptr);
+  Dialogs.SetOwner(Window);
   CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
   SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
@@ -73,21 +48,15 @@ TForm1::TForm1(TServices& services, std::string settingsPath)
   HWND memo = Control(TMainId::Memo1);
   SendMessageA(memo, EM_SETLIMITTEXT, MemoLimit, 0);
   const auto limit = static_cast<std::size_t>(SendMessageA(memo, EM_GETLIMITTEXT, 0, 0));
-  MemoCapacity = {limit / 2, MemoLineChars};
+  Capacity = {limit / 2, MemoLineChars};
 
-  RunHandler<&TForm1::FormCreate>();
-  OptionsDlg = std::make_unique<TOptionsDlg>(Window);
+  FormSteps.Created();
+  OptionsDlg = std::make_unique<TOptionsDlg>(Window, dialogs);
 }
 
+// The options dialog first, while the window that owns it is there.
 TForm1::~TForm1() {
   OptionsDlg.reset();
-  if (Window) {
-    // Messages from here on are the system's alone.
-    SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
-    DestroyWindow(Window);
-  }
-  // Only once the controls that used it are gone.
-  DeleteObject(Font);
 }
 
 HWND TForm1::Control(TMainId id) const {
@@ -113,22 +82,6 @@ int TForm1::Run() {
   return static_cast<int>(message.wParam);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TForm1* form = WindowObject<TForm1>(window, message, lParam);
-  if (form && !form->Window)
-    form->Window = window;
-  if (form && message != WM_NCCREATE) {
-    // No exception unwinds through the system: the handlers report their own
-    // errors, and whatever else is left ends here.
-    try {
-      return form->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-      return 0;
-    }
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -141,9 +94,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return DrawCreateButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
       break;
     }
-    case WM_DPICHANGED:
-      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-      return 0;
     case WM_CTLCOLORSTATIC:
       // The read-only output area keeps the colour of a field to read.
       if (reinterpret_cast<HWND>(lParam) == Control(TMainId::Memo1)) {
@@ -164,14 +114,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
     }
     case WM_DROPFILES:
-      DropPlaylist(reinterpret_cast<HDROP>(wParam));
-      return 0;
-    case WM_NEXTDLGCTL:
-      // The output area hands Tab on to its parent.
-      if (LOWORD(lParam))
-        SetFocus(reinterpret_cast<HWND>(wParam));
-      else
-        MoveFocus(Window, wParam != 0);
+      DropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_ACTIVATE:
       // The focus leaves with the window and comes back to where it was; at
@@ -191,51 +134,35 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      // The handle names no window from here on.
-      const HWND window = Window;
-      Window = nullptr;
-      return DefWindowProcA(window, message, wParam, lParam);
-    }
     default:
       break;
   }
-  return DefWindowProcA(Window, message, wParam, lParam);
+  return TWindow::HandleMessage(message, wParam, lParam);
 }
 
 void TForm1::OnCommand(int id, int code) {
-  static constexpr std::array<TCommandRoute, 6> Routes{{
-      {TMainId::SourceButton, BN_CLICKED, [](TForm1& f) { f.RunHandler<&TForm1::SourceButtonClick>(); }},
-      {TMainId::DestButton, BN_CLICKED, [](TForm1& f) { f.RunHandler<&TForm1::DestButtonClick>(); }},
-      {TMainId::SourceEdit, EN_CHANGE, [](TForm1& f) { f.RunHandler<&TForm1::SourceEditChange>(); }},
-      {TMainId::CreateButton, BN_CLICKED, [](TForm1& f) { f.RunHandler<&TForm1::CreateButtonClick>(); }},
-      {TMainId::OptionsButton, BN_CLICKED, [](TForm1& f) { f.RunHandler<&TForm1::OptionsButtonClick>(); }},
-      {TMainId::TextButton, BN_CLICKED, [](TForm1& f) { f.RunHandler<&TForm1::TextButtonClick>(); }},
-  }};
-  for (const auto& route : Routes)
-    if (static_cast<int>(route.Id) == id && route.Code == code)
-      return route.Run(*this);
+  const auto control = static_cast<TMainId>(id);
+  if (control == TMainId::SourceEdit && code == EN_CHANGE)
+    FormSteps.SourceChanged();
+  else if (code == BN_CLICKED)
+    FormSteps.Clicked(control);
 }
 
 // Closing saves the settings; an error in saving is reported, and the window
 // closes all the same.
 void TForm1::OnClose() {
-  RunHandler<&TForm1::FormClose>();
+  FormSteps.Closing();
   DestroyWindow(Window);
 }
 
-// One existing file, taken as the command line takes a path; several files
-// or a folder bring none. Setting the source fires the same-name rule as
-// typing it would.
-void TForm1::DropPlaylist(HDROP drop) {
-  std::string path;
-  if (DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-    path.resize(DragQueryFileA(drop, 0, nullptr, 0));
-    path.resize(DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size() + 1)));
+void TForm1::DropFiles(HDROP drop) {
+  std::vector<std::string> paths(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+  for (UINT i = 0; i < paths.size(); ++i) {
+    paths[i].resize(DragQueryFileA(drop, i, nullptr, 0));
+    paths[i].resize(DragQueryFileA(drop, i, paths[i].data(), static_cast<UINT>(paths[i].size() + 1)));
   }
   DragFinish(drop);
-  if (!path.empty() && FileExists(path))
-    SetSourceText(path);
+  FormSteps.Dropped(paths);
 }
 
 LRESULT TForm1::DrawCreateButton(const NMCUSTOMDRAW& draw) {
@@ -265,20 +192,17 @@ LRESULT TForm1::DrawCreateButton(const NMCUSTOMDRAW& draw) {
   return CDRF_SKIPDEFAULT;
 }
 
-void TForm1::Rescale(UINT dpi, const RECT* suggested) {
-  Dpi = dpi;
-  const HFONT old = Font;
-  Font = CreateWindowFont(MainWindow, Dpi);
+void TForm1::Rescaled() {
   PlaceControls(Window, MainControls, Font, Dpi);
-  DeleteObject(old);
   SendMessageA(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(true, Dpi)));
   SendMessageA(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(false, Dpi)));
-  SIZE size = FrameSize(MainWindow, WindowStyle, 0, Dpi);
+}
+
+SIZE TForm1::OuterSize() const {
+  SIZE size = TWindow::OuterSize();
   if (ResultShown)
     size.cy = Scaled(ResultHeight, Dpi);
-  SetWindowPos(Window, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
-               size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
-  InvalidateRect(Window, nullptr, TRUE);
+  return size;
 }
 
 std::string TForm1::SourceText() const {
@@ -313,6 +237,10 @@ void TForm1::FocusDest() {
     SetFocus(dest);
 }
 
+TMemoCapacity TForm1::MemoCapacity() const {
+  return Capacity;
+}
+
 void TForm1::ShowMemo(const TMemoLines& lines) {
   SetWindowTextA(Control(TMainId::Memo1), lines.Text("\r\n").c_str());
 }
@@ -333,39 +261,40 @@ void TForm1::EnableDest(bool enabled) {
   EnableWindow(Control(TMainId::DestButton), enabled);
 }
 
-std::optional<std::string> TForm1::ChooseFile(bool save, const std::string& folder) {
-  // The name box starts with the pattern, as a filter the user can edit.
+std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
+                                              const std::string& folder) {
   std::array<char, MAX_PATH> file{};
-  const std::string_view start = save ? "*.html" : "*.m3u";
-  start.copy(file.data(), start.size());
+  definition.StartName.copy(file.data(), file.size() - 1);
+  // The filter's name and its patterns, each ending in a zero; the list ends
+  // with an empty name.
+  std::string filter(definition.FilterName);
+  filter += '\0';
+  for (std::size_t i = 0; i < definition.Patterns.size(); ++i) {
+    if (i > 0)
+      filter += ';';
+    filter += definition.Patterns[i];
+  }
+  filter += '\0';
+  const std::string defaultExt(definition.DefaultExt);
 
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = Window;
   dialog.hInstance = GetModuleHandleA(nullptr);
-  // Each filter is a name and its patterns; the list ends with an empty name.
-  dialog.lpstrFilter = save ? "HTML files\0*.html;*.htm\0" : "Winamp playlist\0*.m3u\0";
+  dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  dialog.lpstrDefExt = save ? "html" : "m3u";
-  // Replacing a page is asked about by the checks, when it is about to
-  // happen; the read-only box stays; the hook keeps the dialog's size.
+  dialog.lpstrDefExt = defaultExt.c_str();
+  // No question before replacing a file (no OFN_OVERWRITEPROMPT); the
+  // read-only box stays; the hook keeps the dialog's size.
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK |
-                 (save ? 0 : OFN_FILEMUSTEXIST);
+                 (definition.FileMustExist ? OFN_FILEMUSTEXIST : 0);
   dialog.lpfnHook = &KeepDialogSize;
-  if (!Services.RunFileDialog(dialog, save))
+  if (!Dialogs.RunFileDialog(dialog, definition.Save))
     return std::nullopt;
   return std::string(file.data());
-}
-
-std::optional<std::string> TForm1::ChooseSource(const std::string& folder) {
-  return ChooseFile(false, folder);
-}
-
-std::optional<std::string> TForm1::ChooseDest(const std::string& folder) {
-  return ChooseFile(true, folder);
 }
 
 bool TForm1::ExecuteOptions() {

@@ -1,7 +1,5 @@
 #include "ui/win32/M3uopts.h"
 
-#include <stdexcept>
-
 #include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/Resources.h"
@@ -15,21 +13,9 @@ constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 
 }  // namespace
 
-TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
-  RegisterWindowClass(WindowClass, &TOptionsDlg::WindowProc);
-  Dpi = SystemDpi();
-  Font = CreateWindowFont(OptionsWindow, Dpi);
-  const RECT frame = CenteredFrame(OptionsWindow, DialogStyle, DialogExStyle, Dpi);
-  const std::string caption(OptionsWindow.Caption);
-  const HWND dialog = CreateWindowExA(DialogExStyle, WindowClass, caption.c_str(), DialogStyle,
-                                      frame.left, frame.top, frame.right - frame.left,
-                                      frame.bottom - frame.top, owner, nullptr,
-                                      GetModuleHandleA(nullptr), this);
-  if (!dialog) {
-    DeleteObject(Font);
-    throw std::runtime_error(std::string(NoScreenMsg));
-  }
-  CreateControls(Dialog, OptionsControls, OptionsLabels, Font, Dpi,
+TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owner) {
+  Create(WindowClass, OptionsWindow, DialogStyle, DialogExStyle, owner);
+  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
                  [](TOptionsId) -> DWORD { return 0; });
   for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
                         TOptionsId::TypeBox})
@@ -37,26 +23,18 @@ TOptionsDlg::TOptionsDlg(HWND owner) : Owner(owner) {
       SendMessageA(Control(id), CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(std::string(tag).c_str()));
   LastFocus = Control(TOptionsId::OKBtn);
-  Rescale(DpiOf(Dialog), nullptr);
+  Rescale(DpiOf(Window), nullptr);
 }
 
+// The glyphs once the buttons that show them are gone with the dialog.
 TOptionsDlg::~TOptionsDlg() {
-  // Closing the main window has destroyed it already, as a window it owned.
-  if (Dialog) {
-    SetWindowLongPtrA(Dialog, GWLP_USERDATA, 0);
-    DestroyWindow(Dialog);
-  }
-  DeleteObject(Font);
+  Destroy();
   DestroyIcon(OkGlyph);
   DestroyIcon(CancelGlyph);
 }
 
-void TOptionsDlg::Rescale(UINT dpi, const RECT* suggested) {
-  Dpi = dpi;
-  const HFONT old = Font;
-  Font = CreateWindowFont(OptionsWindow, Dpi);
-  PlaceControls(Dialog, OptionsControls, Font, Dpi);
-  DeleteObject(old);
+void TOptionsDlg::Rescaled() {
+  PlaceControls(Window, OptionsControls, Font, Dpi);
   // The glyphs beside the captions, as small icons are at this scale.
   const HICON oldGlyphs[] = {OkGlyph, CancelGlyph};
   OkGlyph = LoadIconSized(IDI_OK, Scaled(16, Dpi));
@@ -68,32 +46,14 @@ void TOptionsDlg::Rescale(UINT dpi, const RECT* suggested) {
   for (const HICON glyph : oldGlyphs)
     if (glyph)
       DestroyIcon(glyph);
-  const SIZE size = FrameSize(OptionsWindow, DialogStyle, DialogExStyle, Dpi);
-  SetWindowPos(Dialog, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
-               size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
-  InvalidateRect(Dialog, nullptr, TRUE);
 }
 
 HWND TOptionsDlg::Control(TOptionsId id) const {
-  return GetDlgItem(Dialog, static_cast<int>(id));
+  return GetDlgItem(Window, static_cast<int>(id));
 }
 
 bool TOptionsDlg::Execute() {
   return Steps.Execute();
-}
-
-LRESULT CALLBACK TOptionsDlg::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TOptionsDlg* dialog = WindowObject<TOptionsDlg>(window, message, lParam);
-  if (dialog && !dialog->Dialog)
-    dialog->Dialog = window;
-  if (dialog && message != WM_NCCREATE) {
-    try {
-      return dialog->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-      return 0;
-    }
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,28 +68,14 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const int id = focus == Control(TOptionsId::CancelBtn) ? IDCANCEL : IDOK;
       return MAKELRESULT(id, DC_HASDEFID);
     }
-    case WM_NEXTDLGCTL:
-      if (LOWORD(lParam))
-        SetFocus(reinterpret_cast<HWND>(wParam));
-      else
-        MoveFocus(Dialog, wParam != 0);
-      return 0;
-    case WM_DPICHANGED:
-      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-      return 0;
     case WM_CLOSE:
       // The close box means Cancel; the dialog stays for the next opening.
       Result = IDCANCEL;
       return 0;
-    case WM_NCDESTROY: {
-      const HWND dialog = Dialog;
-      Dialog = nullptr;
-      return DefWindowProcA(dialog, message, wParam, lParam);
-    }
     default:
       break;
   }
-  return DefWindowProcA(Dialog, message, wParam, lParam);
+  return TWindow::HandleMessage(message, wParam, lParam);
 }
 
 void TOptionsDlg::OnCommand(int id, int code) {
@@ -146,11 +92,11 @@ void TOptionsDlg::OnCommand(int id, int code) {
 }
 
 bool TOptionsDlg::Checked(TOptionsId box) const {
-  return IsDlgButtonChecked(Dialog, static_cast<int>(box)) == BST_CHECKED;
+  return IsDlgButtonChecked(Window, static_cast<int>(box)) == BST_CHECKED;
 }
 
 void TOptionsDlg::PutChecked(TOptionsId box, bool checked) {
-  CheckDlgButton(Dialog, static_cast<int>(box), checked ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(Window, static_cast<int>(box), checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 int TOptionsDlg::Index(TOptionsId list) const {
@@ -185,7 +131,7 @@ void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
 bool TOptionsDlg::ShowModal() {
   Result = 0;
   EnableWindow(Owner, FALSE);
-  ShowWindow(Dialog, SW_SHOW);
+  ShowWindow(Window, SW_SHOW);
   // The control that last had the focus, if the user can still reach it.
   if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
     LastFocus = Control(TOptionsId::OKBtn);
@@ -200,16 +146,16 @@ bool TOptionsDlg::ShowModal() {
     }
     if (got == -1)
       break;
-    if (!IsDialogMessageA(Dialog, &message)) {
+    if (!IsDialogMessageA(Window, &message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
   }
   const HWND focus = GetFocus();
-  if (IsChild(Dialog, focus))
+  if (IsChild(Window, focus))
     LastFocus = focus;
   // The owner first, so that it, and not some other program, becomes active.
   EnableWindow(Owner, TRUE);
-  ShowWindow(Dialog, SW_HIDE);
+  ShowWindow(Window, SW_HIDE);
   return Result == IDOK;
 }

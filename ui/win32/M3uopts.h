@@ -5,33 +5,32 @@
 #include <string>
 
 #include "ui/common/OptionsSteps.h"
+#include "ui/win32/Window.h"
+
+class TBoxes;
 
 // The options dialog on the standard Windows controls: every option of
 // Settings but the two stored paths. Created once, hidden, and reused; each
 // opening fills it from Settings anew. What it does is TOptionsSteps's; this
 // class holds the controls and runs the modal loop.
-class TOptionsDlg : private TOptionsView {
+class TOptionsDlg : public TWindow, private TOptionsView {
 public:
-  // Makes the dialog, hidden, owned by the main window.
-  explicit TOptionsDlg(HWND owner);
+  // Makes the dialog, hidden, owned by the main window; errors of its
+  // messages are reported in boxes.
+  TOptionsDlg(HWND owner, TBoxes& boxes);
   ~TOptionsDlg() override;
-  TOptionsDlg(const TOptionsDlg&) = delete;
-  TOptionsDlg& operator=(const TOptionsDlg&) = delete;
 
   // Fills the dialog from Settings, shows it modally and, when it is closed
   // with OK, stores the controls into Settings. True for OK.
   bool Execute();
 
-  HWND Handle() const { return Dialog; }
   HWND Control(TOptionsId id) const;
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The controls, and the glyphs of OK and Cancel.
+  void Rescaled() override;
   void OnCommand(int id, int code);
-  // Shows the dialog and its controls at dpi; at suggested (the dialog's new
-  // place, from the system) when given.
-  void Rescale(UINT dpi, const RECT* suggested);
 
   bool Checked(TOptionsId box) const override;
   void PutChecked(TOptionsId box, bool checked) override;
@@ -45,9 +44,6 @@ private:
 
   TOptionsSteps Steps{*this};
   HWND Owner;
-  HWND Dialog = nullptr;
-  HFONT Font = nullptr;
-  UINT Dpi = 96;
   // The tick of OK and the cross of Cancel, in the size for Dpi.
   HICON OkGlyph = nullptr;
   HICON CancelGlyph = nullptr;

@@ -1,7 +1,10 @@
 #include "ui/win32/Window.h"
 
 #include <map>
+#include <stdexcept>
 #include <utility>
+
+#include "ui/common/Boxes.h"
 
 #include "ui/win32/Resources.h"
 
@@ -89,7 +92,7 @@ void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font
   InvalidateRect(control, nullptr, TRUE);
 }
 
-SIZE FrameSize(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi) {
+SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
   RECT frame{0, 0, Scaled(spec.ClientWidth, dpi), Scaled(spec.ClientHeight, dpi)};
   if (const auto adjust = SystemFunction<decltype(&AdjustWindowRectExForDpi)>(
           "AdjustWindowRectExForDpi"))
@@ -99,7 +102,7 @@ SIZE FrameSize(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi) {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi) {
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
   const SIZE size = FrameSize(spec, style, exStyle, dpi);
   RECT work;
   if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
@@ -109,7 +112,7 @@ RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi
   return {left, top, left + size.cx, top + size.cy};
 }
 
-HFONT CreateWindowFont(const TWindowSpec& spec, UINT dpi) {
+HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi) {
   const std::string face(spec.FontName);
   // A negative height asks for the character height in pixels, without the
   // space above the letters: what "13 pixels high" means for a font.
@@ -177,6 +180,9 @@ void MoveFocus(HWND window, bool previous) {
     SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
+namespace {
+
+// Registers a window class of this module whose windows run procedure.
 void RegisterWindowClass(const char* name, WNDPROC procedure) {
   WNDCLASSEXA type{};
   type.cbSize = sizeof type;
@@ -192,4 +198,95 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
   type.lpszClassName = name;
   // A second registration (another window of the class) fails harmlessly.
   RegisterClassExA(&type);
+}
+
+}  // namespace
+
+void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD style,
+                     DWORD exStyle, HWND owner) {
+  RegisterWindowClass(className, &TWindow::Procedure);
+  Frame = &frame;
+  Style = style;
+  ExStyle = exStyle;
+  Dpi = SystemDpi();
+  Font = CreateWindowFont(frame, Dpi);
+  const RECT place = CenteredFrame(frame, style, exStyle, Dpi);
+  const std::string caption(frame.Caption);
+  if (!CreateWindowExA(exStyle, className, caption.c_str(), style, place.left, place.top,
+                       place.right - place.left, place.bottom - place.top, owner, nullptr,
+                       GetModuleHandleA(nullptr), this))
+    throw std::runtime_error(std::string(NoScreenMsg));
+}
+
+TWindow::~TWindow() {
+  Destroy();
+  // Only once the controls that used it are gone.
+  if (Font)
+    DeleteObject(Font);
+}
+
+void TWindow::Destroy() {
+  // An owned window is gone already when its owner was closed.
+  if (!Window)
+    return;
+  // Messages from here on are the system's alone.
+  SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
+  DestroyWindow(Window);
+  Window = nullptr;
+}
+
+void TWindow::Rescale(UINT dpi, const RECT* suggested) {
+  Dpi = dpi;
+  const HFONT old = Font;
+  Font = CreateWindowFont(*Frame, Dpi);
+  Rescaled();
+  DeleteObject(old);
+  const SIZE size = OuterSize();
+  SetWindowPos(Window, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
+               size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  InvalidateRect(Window, nullptr, TRUE);
+}
+
+SIZE TWindow::OuterSize() const {
+  return FrameSize(*Frame, Style, ExStyle, Dpi);
+}
+
+LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    object->Window = window;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  auto* object = reinterpret_cast<TWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!object)
+    return DefWindowProcA(window, message, wParam, lParam);
+  // No exception unwinds through the system's code. The steps report their
+  // own errors; whatever else a message raises is reported the same way.
+  LRESULT result = 0;
+  RunReported(object->Boxes, [&] { result = object->HandleMessage(message, wParam, lParam); });
+  return result;
+}
+
+LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NEXTDLGCTL:
+      if (LOWORD(lParam))
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      else
+        MoveFocus(Window, wParam != 0);
+      return 0;
+    case WM_DPICHANGED:
+      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_NCDESTROY: {
+      // The handle names no window from here on.
+      const HWND window = Window;
+      Window = nullptr;
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcA(Window, message, wParam, lParam);
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "ui/common/Layout.h"
 
+class TBoxes;
+
 // What the standard Windows controls make of the layout table: one child
 // window per control, all of them children of the window itself.
 
@@ -36,10 +38,10 @@ UINT SystemDpi();
 // A control's place in the client area of the window at dpi: its position
 // inside its holders added up, then position and size scaled.
 template <typename TId, std::size_t N>
-RECT PlaceOf(const TControlSpec<TId> (&table)[N], const TControlSpec<TId>& spec, UINT dpi) {
+RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec, UINT dpi) {
   int x = spec.X, y = spec.Y;
   for (TId holder = spec.Parent; holder != TId::None;) {
-    const auto& outer = SpecOf(table, holder);
+    const auto& outer = PlaceOf(table, holder);
     x += outer.X;
     y += outer.Y;
     holder = outer.Parent;
@@ -65,13 +67,13 @@ TId FieldOf(const TLabelFor<TId> (&labels)[N], TId label) {
 // behind them; last the bevel, which paints all of its inside, behind
 // everything.
 template <typename TId, std::size_t N, std::size_t L>
-std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&table)[N],
+std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&table)[N],
                                                     const TLabelFor<TId> (&labels)[L]) {
-  const auto rank = [&](const TControlSpec<TId>& spec) {
+  const auto rank = [&](const TControlPlace<TId>& spec) {
     if (spec.TabOrder > 0)
       return 2 * spec.TabOrder;
     if (const TId field = FieldOf(labels, spec.Id); field != TId::None)
-      return 2 * SpecOf(table, field).TabOrder - 1;
+      return 2 * PlaceOf(table, field).TabOrder - 1;
     switch (spec.Kind) {
       case TControlKind::GroupBox:
       case TControlKind::Panel: return 4000;
@@ -79,7 +81,7 @@ std::vector<const TControlSpec<TId>*> CreationOrder(const TControlSpec<TId> (&ta
       default: return 2000;
     }
   };
-  std::vector<const TControlSpec<TId>*> order;
+  std::vector<const TControlPlace<TId>*> order;
   for (const auto& spec : table)
     order.push_back(&spec);
   std::stable_sort(order.begin(), order.end(),
@@ -98,17 +100,17 @@ void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font
 // Places every control of table in window at dpi, in font: when it is made
 // and again when the window moves to a display of other dots per inch.
 template <typename TId, std::size_t N>
-void PlaceControls(HWND window, const TControlSpec<TId> (&table)[N], HFONT font, UINT dpi) {
+void PlaceControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font, UINT dpi) {
   for (const auto& spec : table)
     if (HasWindow(spec.Kind))
       PlaceControl(GetDlgItem(window, static_cast<int>(spec.Id)), spec.Kind,
-                   PlaceOf(table, spec, dpi), font);
+                   ClientRectOf(table, spec, dpi), font);
 }
 
 // Makes every control of table in window (see CreationOrder) and places them
 // at dpi. extraStyle(id) gives a control's styles beyond those of its kind.
 template <typename TId, std::size_t N, std::size_t L, typename TExtraStyle>
-void CreateControls(HWND window, const TControlSpec<TId> (&table)[N],
+void CreateControls(HWND window, const TControlPlace<TId> (&table)[N],
                     const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi,
                     TExtraStyle extraStyle) {
   for (const auto* spec : CreationOrder(table, labels))
@@ -119,15 +121,15 @@ void CreateControls(HWND window, const TControlSpec<TId> (&table)[N],
 }
 
 // The window's outer size for its client size at dpi, with its styles.
-SIZE FrameSize(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi);
+SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
 
 // The window's outer rectangle for its client size at dpi, in the middle of
 // the screen's work area.
-RECT CenteredFrame(const TWindowSpec& spec, DWORD style, DWORD exStyle, UINT dpi);
+RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
 
 // The font of a window spec at dpi, made for its controls; the caller
 // deletes it once they are gone or use another.
-HFONT CreateWindowFont(const TWindowSpec& spec, UINT dpi);
+HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi);
 
 // The program's icon in the size Windows shows it at dpi: big (Alt+Tab)
 // or small (caption); shared, never to be destroyed.
@@ -143,16 +145,58 @@ std::string WindowText(HWND control);
 // multi-line edit, which hands Tab on to its parent as a dialog's would.
 void MoveFocus(HWND window, bool previous);
 
-// Registers a window class of this module whose windows run procedure.
-void RegisterWindowClass(const char* name, WNDPROC procedure);
+// What both windows of the program are: a top-level window of a class of its
+// own, in its frame's caption, client size and font at the display's dots
+// per inch, centred on the screen's work area and made hidden; destroyed with
+// its object (or before, by the system, as a window its owner took along).
+// Its messages are answered by HandleMessage, and an error one raises is
+// reported in the error box.
+class TWindow {
+public:
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
 
-// Gets the object of a window made with it as the creation parameter.
-template <typename TWindow>
-TWindow* WindowObject(HWND window, UINT message, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
-    return object;
-  }
-  return reinterpret_cast<TWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+  HWND Handle() const { return Window; }
+
+protected:
+  // boxes: where the errors of the window's messages are reported.
+  explicit TWindow(TBoxes& boxes) : Boxes(boxes) {}
+
+  // Makes the window of class className (registered on the way) with the
+  // frame's caption, at the system's dots per inch. Raises an error when the
+  // system makes no window.
+  void Create(const char* className, const TWindowFrame& frame, DWORD style, DWORD exStyle,
+              HWND owner);
+  // Destroys the window, if it is still there, without a word to this object.
+  void Destroy();
+
+  // Shows the window and its controls at dpi, at suggested (the window's new
+  // place, from the system) when given: a new font, the controls placed anew
+  // (Rescaled), the frame sized (OuterSize).
+  void Rescale(UINT dpi, const RECT* suggested);
+  // Places the controls in Font at Dpi, with whatever else the scale changes.
+  virtual void Rescaled() = 0;
+  // The window's outer size at Dpi: the frame's client size and the frame.
+  virtual SIZE OuterSize() const;
+
+  // Answers a message. This base moves the focus for WM_NEXTDLGCTL (a
+  // multi-line edit hands Tab on to its parent so), rescales the window for
+  // WM_DPICHANGED, forgets the handle once the window is gone, and leaves the
+  // rest to the system.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND Window = nullptr;
+  HFONT Font = nullptr;
+  // The dots per inch of the display that shows the window.
+  UINT Dpi = LayoutDpi;
+
+private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept;
+
+  TBoxes& Boxes;
+  const TWindowFrame* Frame = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+};

@@ -9,11 +9,11 @@
 #include <QFileDialog>
 
 #include "ui_common/ScriptedBoxes.h"
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 // Answers the windows' dialogs from a script and writes down, in order, every
 // box they showed: "error: ...", "warning: ...", "message: ...", "error box: ...".
-class TFakeServices : public TScriptedBoxes<TServices> {
+class TFakeDialogs : public TScriptedBoxes<TQtDialogs> {
 public:
   // Runs while a dialog is shown; it may press its buttons. A dialog the
   // script leaves open is taken as closed with its close box.

@@ -29,7 +29,7 @@ public:
 private:
   QTemporaryDir config;
   int argc = 1;
-  char name[8] = "ui_test";
+  char name[12] = "ui_qt_test";
   char* argv[2] = {name, nullptr};
   QApplication* app = nullptr;
 };

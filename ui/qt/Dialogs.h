@@ -15,7 +15,7 @@ class QFileDialog;
 
 // The boxes and dialogs the Qt windows show. Everything that waits for the
 // user goes through here, so that a test can answer in its place.
-class TServices : public TBoxes {
+class TQtDialogs : public TBoxes {
 public:
   // Shows a modal dialog; true when it was closed with OK.
   virtual bool ExecDialog(QDialog& dialog) = 0;
@@ -44,11 +44,9 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
                                      const std::string& text,
                                      QMessageBox::StandardButtons buttons);
 
-// The services on real Qt dialogs. Where no screen is there for a user to see,
-// boxes are written to the error output instead and answered at once: OK to a
-// message, Cancel to a question and to every other dialog, so that nothing is
-// replaced without consent.
-class TQtServices : public TServices {
+// The boxes and dialogs on real Qt widgets; where no screen is there for a
+// user to see, the terminal's (TTerminalBoxes).
+class TQtSystemDialogs : public TQtDialogs {
 public:
   void ShowErrorDialog(const std::string& message) override;
   bool AskWarning(const std::string& question) override;

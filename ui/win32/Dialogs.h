@@ -10,7 +10,7 @@
 
 // The boxes and file dialogs the Win32 windows show. Everything that waits
 // for the user goes through here, so that a test can answer in its place.
-class TServices : public TBoxes {
+class TWinDialogs : public TBoxes {
 public:
   // The window that owns the boxes from now on.
   virtual void SetOwner(HWND owner) = 0;
@@ -19,9 +19,9 @@ public:
   virtual bool RunFileDialog(OPENFILENAMEA& dialog, bool save) = 0;
 };
 
-// The services on the system's message boxes and common dialogs, owned by
+// The system's own message boxes and common file dialogs, owned by
 // the main window.
-class TWinServices : public TServices {
+class TWinSystemDialogs : public TWinDialogs {
 public:
   void SetOwner(HWND owner) override { Owner = owner; }
   void ShowErrorDialog(const std::string& message) override;

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -25,34 +23,25 @@
 #include <QTimer>
 
 #include "Controls.h"
-#include "FakeServices.h"
+#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
-#include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
+#include "ui/qt/Strings.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
 
 // Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
 const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
 const std::string BadDuration =
     "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
-const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
-const std::string OverwriteQuestion = "warning: The destination file already exists. Overwrite?";
-
-// The memo shows the page's lines without their CRs.
-QString AsShown(std::string page) {
-  std::erase(page, '\r');
-  return QString::fromStdString(page);
-}
 
 class FormTest : public ::testing::Test {
 protected:
@@ -64,48 +53,20 @@ protected:
   }
 
   TForm1& Open() {
-    form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
+    form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return *form;
-  }
-  void Request(const std::string& source, const std::string& dest) {
-    Type(*form, "SourceEdit", QString::fromStdString(source));
-    Type(*form, "DestEdit", QString::fromStdString(dest));
   }
   QString Memo() const { return Control<QPlainTextEdit>(*form, "Memo1").toPlainText(); }
   QString Text(const char* field) const { return Control<QLineEdit>(*form, field).text(); }
   int OuterHeight() const { return form->frameGeometry().height(); }
 
   TTempDir dir;
-  TFakeServices services;
+  TFakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
-
-TEST_F(FormTest, CreateHtmlWritesThePageShowsItAndReportsTheCount) {
-  Open();
-  Request(dir / "list.m3u", dir / "list.html");
-  Click(*form, "CreateButton");
-
-  const std::string page = ReadBytes(dir / "list.html");
-  EXPECT_THAT(page, StartsWith("<html>\r\n"));
-  EXPECT_EQ(Memo(), AsShown(page));
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree));
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-  const QRect memo = Control<QPlainTextEdit>(*form, "Memo1").geometry();
-  EXPECT_TRUE(form->rect().contains(memo));
-
-  // A second run that writes no entry replaces the shown page and still succeeds.
-  Settings.ExcludeMP3 = 1;
-  services.WarningAnswers = {true};
-  Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(ConvertedThree, OverwriteQuestion,
-                                          "message: Conversion successful! 0 files added."));
-  EXPECT_EQ(Memo(), AsShown(ReadBytes(dir / "list.html")));
-  EXPECT_FALSE(Memo().contains("Waterloo"));
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-}
 
 // "runlast" converts before the window is shown, when no frame is known yet;
 // a window left open for one song still comes up 450 high with its frame, and
@@ -114,9 +75,9 @@ TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
   WriteBytes(dir / "one.m3u", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n");
   ApplyDefaults();
   SaveSettings(dir / "one.m3u", dir / "one.html", dir / "tunelark.dat");
-  form = std::make_unique<TForm1>(services, dir / "tunelark.dat");
-  EXPECT_EQ(RunCommandLine(*form, services, {"runlast"}), std::nullopt);
-  EXPECT_THAT(services.Shown, ElementsAre("message: Conversion successful! 1 files added."));
+  form = std::make_unique<TForm1>(dialogs, dir / "tunelark.dat");
+  EXPECT_EQ(RunCommandLine(form->Steps(), {"runlast"}), std::nullopt);
+  EXPECT_THAT(dialogs.Shown, ElementsAre("message: Conversion successful! 1 files added."));
 
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -129,115 +90,6 @@ TEST_F(FormTest, RunlastLeavesAWindow450HighFrameIncluded) {
   Click(*form, "TextButton");
   EXPECT_EQ(form->frameGeometry(), before);
   EXPECT_EQ(Memo(), "A - B  (1:01)");
-}
-
-TEST_F(FormTest, RefusedRequestsConvertNothingAndFocusTheFieldToCorrect) {
-  WriteBytes(dir / "old.html", "old page");
-  struct {
-    const char* name;
-    std::string source, dest;
-    std::vector<std::string> shown;
-    const char* focus;
-  } const cases[] = {
-      {"no source", "", dir / "list.html", {"error: No source file specified."}, "SourceEdit"},
-      {"wrong destination type", dir / "list.m3u", dir / "list.txt",
-       {"error: Destination filename must be in *.htm or *.html format."}, "DestEdit"},
-      {"replacing a page answered with Cancel", dir / "list.m3u", dir / "old.html",
-       {OverwriteQuestion}, "DestEdit"},
-  };
-  Open();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    services.Shown.clear();
-    Request(c.source, c.dest);
-    Control<QPushButton>(*form, "CreateButton").setFocus();
-    Click(*form, "CreateButton");
-    EXPECT_EQ(services.Shown, c.shown);
-    EXPECT_EQ(form->focusWidget(), &Control<QLineEdit>(*form, c.focus));
-  }
-  EXPECT_EQ(ReadBytes(dir / "old.html"), "old page");
-  EXPECT_FALSE(std::filesystem::exists(dir / "list.html"));
-  EXPECT_TRUE(Memo().isEmpty());
-  EXPECT_EQ(form->height(), 216);
-}
-
-TEST_F(FormTest, ARaisedErrorEndsTheCommandAndTheWindowGoesOn) {
-  Open();
-  // Every file is closed by the time the box shows.
-  services.OnShow = [] {
-    EXPECT_FALSE(PlaylistIn.IsOpen());
-    EXPECT_FALSE(PageOut.IsOpen());
-  };
-  const std::string boxText = "error box: '6x' is not a valid integer value.";
-
-  Request(dir / "bad.m3u", "");
-  Click(*form, "TextButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(form->height(), 216);
-
-  Request(dir / "bad.m3u", dir / "bad.html");
-  Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText));
-  EXPECT_EQ(Memo(), "A - B  (1:01)");
-  EXPECT_EQ(form->height(), 216);
-
-  Request(dir / "list.m3u", dir / "list.html");
-  Click(*form, "CreateButton");
-  EXPECT_THAT(services.Shown, ElementsAre(boxText, boxText, ConvertedThree));
-}
-
-TEST_F(FormTest, TextListNeedsNoDestinationAndListsEverySong) {
-  Open();
-  Settings.ExcludeMP3 = 1;
-  Request(dir / "list.m3u", "page.txt");
-  Click(*form, "TextButton");
-  EXPECT_EQ(Memo(),
-            "Queen - Bicycle Race  (4:05)\nQueen - Radio Ga Ga  (3:20)\nABBA - Waterloo  (3:10)");
-  EXPECT_THAT(services.Shown, IsEmpty());
-  EXPECT_EQ(OuterHeight(), ResultHeight);
-  EXPECT_FALSE(std::filesystem::exists(dir / "page.txt"));
-}
-
-// A NUL byte shows as a blank, as on Windows; the page keeps it.
-TEST_F(FormTest, ANulByteInATitleShowsAsABlank) {
-  const std::string nul(1, '\0');
-  WriteBytes(dir / "zero.m3u", "#EXTM3U\r\n#EXTINF:61,A - x" + nul + "y\r\nb.mp3\r\n");
-  Open();
-  Request(dir / "zero.m3u", dir / "zero.html");
-  Click(*form, "TextButton");
-  EXPECT_EQ(Memo(), "A - x y  (1:01)");
-  Click(*form, "CreateButton");
-  std::string page = ReadBytes(dir / "zero.html");
-  EXPECT_NE(page.find("x" + nul + "y"), std::string::npos);
-  std::replace(page.begin(), page.end(), '\0', ' ');
-  EXPECT_EQ(Memo(), AsShown(page));
-}
-
-TEST_F(FormTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
-  // Long titles, so that a few thousand songs fill the output area.
-  const std::string title(200, 't');
-  const std::size_t listLine = ("A - " + title + "  (0:01)").size() + 1;
-  const std::size_t songs = TForm1::QtMemoCapacity.Chars / listLine + 10;
-  std::string playlist = "#EXTM3U\r\n";
-  for (std::size_t i = 0; i < songs; ++i)
-    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
-  WriteBytes(dir / "long.m3u", playlist);
-  Open();
-  Request(dir / "long.m3u", dir / "long.html");
-
-  Click(*form, "TextButton");
-  const QStringList lines = Memo().split('\n');
-  EXPECT_EQ(static_cast<std::size_t>(lines.size()), TForm1::QtMemoCapacity.Chars / listLine);
-  EXPECT_EQ(lines.last(), "Not enough memory to continue.");
-  EXPECT_EQ(lines[lines.size() - 2].toStdString(), "A - " + title + "  (0:01)");
-  EXPECT_THAT(services.Shown, IsEmpty());
-
-  Click(*form, "CreateButton");
-  EXPECT_EQ(Memo(), "Not enough memory to display HTML.");
-  EXPECT_THAT(services.Shown,
-              ElementsAre("message: Conversion successful! " + std::to_string(songs) +
-                          " files added."));
 }
 
 TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
@@ -255,33 +107,6 @@ TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
   }
   EXPECT_THAT(dests, ElementsAre("d.HTM", "d/.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM", "d/a.HTM",
                                  "d/a.HTM"));
-}
-
-TEST_F(FormTest, OptionsDecideWhetherTheDestinationCanBeEdited) {
-  struct {
-    const char* name;
-    bool sameName;
-    bool ok;
-    const char* dest;
-    bool editable;
-  } const steps[] = {
-      {"same name on with OK", true, true, "music/list.HTM", false},
-      {"same name off with OK", false, true, "music/list.HTM", true},
-      {"same name on with Cancel", true, false, "music/list.HTM", true},
-  };
-  Open();
-  Request("music/list.m3u", "page.html");
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.name);
-    services.DialogScript = [&](QDialog& dialog) {
-      Control<QCheckBox>(dialog, "OptSameName").setChecked(s.sameName);
-      Click(dialog, s.ok ? "OKBtn" : "CancelBtn");
-    };
-    Click(*form, "OptionsButton");
-    EXPECT_EQ(Text("DestEdit"), s.dest);
-    EXPECT_EQ(Control<QLineEdit>(*form, "DestEdit").isEnabled(), s.editable);
-    EXPECT_EQ(Control<QPushButton>(*form, "DestButton").isEnabled(), s.editable);
-  }
 }
 
 TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
@@ -302,16 +127,16 @@ TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
   EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    services.FileDialogFolders.clear();
+    dialogs.FileDialogFolders.clear();
     Type(*form, c.otherField, c.otherText);
     Type(*form, c.field, "before");
-    services.FileChoice = std::nullopt;
+    dialogs.FileChoice = std::nullopt;
     Click(*form, c.button);
     EXPECT_EQ(Text(c.field), "before");
-    services.FileChoice = "/chosen/file";
+    dialogs.FileChoice = "/chosen/file";
     Click(*form, c.button);
     EXPECT_EQ(Text(c.field), "/chosen/file");
-    EXPECT_THAT(services.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
+    EXPECT_THAT(dialogs.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
   }
 }
 
@@ -353,10 +178,10 @@ TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
     data.setUrls({FileUrl(dir / "music/caf%E9.m3u")});
     data.setText("file://" + QString::fromStdString(dir / "music/caf%E9.m3u"));
     EXPECT_TRUE(Drop(onto, data));
-    EXPECT_EQ(form->SourceText(), dir / "music/caf\xE9.m3u");
-    EXPECT_EQ(form->DestText(), dir / "music/caf\xE9.HTM");
+    EXPECT_EQ(ToStd(Text("SourceEdit")), dir / "music/caf\xE9.m3u");
+    EXPECT_EQ(ToStd(Text("DestEdit")), dir / "music/caf\xE9.HTM");
   }
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
   // Nothing ran: the page is only written by Create HTML.
   EXPECT_FALSE(std::filesystem::exists(dir / "music/caf\xE9.HTM"));
 }
@@ -390,7 +215,7 @@ TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
     EXPECT_FALSE(Drop("GroupBox1", data, c.actions));
     EXPECT_EQ(Text("SourceEdit"), "before.m3u");
   }
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
@@ -409,10 +234,10 @@ TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
-    services.FileDialogFolders.clear();
+    dialogs.FileDialogFolders.clear();
     browse.setFocus();
     QTest::keyClick(&browse, k.key, k.modifiers);
-    EXPECT_EQ(services.FileDialogFolders.size(), k.dialogs);
+    EXPECT_EQ(dialogs.FileDialogFolders.size(), k.dialogs);
   }
 
   // The commands too; Enter in a field presses nothing.
@@ -423,7 +248,7 @@ TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
   textList.setFocus();
   QTest::keyClick(&textList, Qt::Key_Return);
   EXPECT_TRUE(Memo().startsWith("Queen - Bicycle Race"));
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 // What a screen reader says for each control that takes the focus.
@@ -474,7 +299,7 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
     SCOPED_TRACE(c.button);
     std::vector<std::string> boxes;
     std::vector<bool> enabled;
-    services.FileDialogScript = [&](QFileDialog& dialog) {
+    dialogs.FileDialogScript = [&](QFileDialog& dialog) {
       auto& name = Control<QLineEdit>(dialog, "fileNameEdit");
       QAbstractButton* accept = Control<QDialogButtonBox>(dialog, "buttonBox").buttons().constFirst();
       for (const auto& typed : {c.refused, c.accepted}) {
@@ -499,29 +324,7 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
     EXPECT_EQ(Text(c.field).toStdString(), c.accepted);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-  EXPECT_THAT(services.Shown, IsEmpty());
-}
-
-TEST_F(FormTest, StoredPathsComeBackAndClosingSavesThem) {
-  ApplyDefaults();
-  Settings.SameName = 1;
-  SaveSettings("music/list.m3u", "elsewhere.html", dir / "tunelark.dat");
-  Settings = {};
-  Open();
-  // The stored destination wins over the one the same-name rule derived.
-  EXPECT_EQ(Text("SourceEdit"), "music/list.m3u");
-  EXPECT_EQ(Text("DestEdit"), "elsewhere.html");
-  EXPECT_TRUE(Control<QLineEdit>(*form, "DestEdit").isEnabled());
-
-  Type(*form, "SourceEdit", "new.m3u");
-  Type(*form, "DestEdit", "new.html");
-  form->close();
-  Settings = {};
-  ASSERT_TRUE(LoadSettings(dir / "tunelark.dat"));
-  EXPECT_EQ(Settings.LastSource.Str(), "new.m3u");
-  EXPECT_EQ(Settings.LastDest.Str(), "new.html");
-  EXPECT_EQ(Settings.SameName, 1);
-  EXPECT_THAT(services.Shown, IsEmpty());
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 // Stored paths whose bytes are not UTF-8 go through the fields unchanged.
@@ -530,23 +333,9 @@ TEST_F(FormTest, StoredPathsKeepTheirBytes) {
   SaveSettings("caf\xE9/list.m3u", "caf\xE9.html", dir / "tunelark.dat");
   const std::string stored = ReadBytes(dir / "tunelark.dat");
   Open();
-  EXPECT_EQ(form->SourceText(), "caf\xE9/list.m3u");
+  EXPECT_EQ(ToStd(Text("SourceEdit")), "caf\xE9/list.m3u");
   form->close();
   EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), stored);
-}
-
-TEST_F(FormTest, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
-  WriteBytes(dir / "tunelark.dat", "too short");
-  Open();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file."));
-  EXPECT_TRUE(form->isVisible());
-
-  std::filesystem::remove(dir / "tunelark.dat");
-  std::filesystem::create_directory(dir / "tunelark.dat");
-  form->close();
-  EXPECT_THAT(services.Shown, ElementsAre("error box: Read beyond end of file.",
-                                          "error box: File access denied."));
-  EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

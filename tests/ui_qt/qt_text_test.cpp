@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 #include "ui/qt/Strings.h"
 
 namespace {

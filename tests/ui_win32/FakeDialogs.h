@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui_common/ScriptedBoxes.h"
-#include "ui/win32/Services.h"
+#include "ui/win32/Dialogs.h"
 
 // What a file dialog was asked to show.
 struct TFileDialogCall {
@@ -25,7 +25,7 @@ struct TFileDialogCall {
 // Answers the windows' boxes and file dialogs from a script and writes down,
 // in order, every box they showed: "error: ...", "warning: ...",
 // "message: ...", "error box: ...".
-class TFakeServices : public TScriptedBoxes<TServices> {
+class TFakeDialogs : public TScriptedBoxes<TWinDialogs> {
 public:
   // The file a file dialog chooses, nothing for Cancel; and what it was asked.
   std::optional<std::string> FileChoice;

@@ -1,4 +1,4 @@
-#include "ui/qt/Services.h"
+#include "ui/qt/Dialogs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,11 +59,10 @@ void HoldQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 // UTF-8 whatever the user's is, so this follows the user's locale.
 TTerminalCode UserTerminalCode() { return SystemIsUtf8() ? TTerminalCode::Utf8 : TTerminalCode::EightBit; }
 
-void WriteBox(std::string_view caption, std::string_view text, std::string_view answer = {}) {
-  static const TTerminalCode code = UserTerminalCode();
-  const std::string line = TerminalLine(caption, text, answer, code);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+// The boxes of a run without a screen, in the code of the user's terminal.
+TTerminalBoxes& Terminal() {
+  static TTerminalBoxes terminal(UserTerminalCode());
+  return terminal;
 }
 
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption,
@@ -129,44 +128,40 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
   return box;
 }
 
-void TQtServices::ShowErrorDialog(const std::string& message) {
+void TQtSystemDialogs::ShowErrorDialog(const std::string& message) {
   if (NobodyToAsk())
-    return WriteBox("Error", message);
+    return Terminal().ShowErrorDialog(message);
   ShowBox(QMessageBox::Critical, "Error", message, QMessageBox::Ok);
 }
 
-bool TQtServices::AskWarning(const std::string& question) {
-  if (NobodyToAsk()) {
-    WriteBox("Warning", question, " Cancel");
-    return false;
-  }
+bool TQtSystemDialogs::AskWarning(const std::string& question) {
+  if (NobodyToAsk())
+    return Terminal().AskWarning(question);
   return ShowBox(QMessageBox::Warning, "Warning", question,
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-void TQtServices::ShowMessage(const std::string& message) {
+void TQtSystemDialogs::ShowMessage(const std::string& message) {
   if (NobodyToAsk())
-    return WriteBox(ApplicationTitle, message);
+    return Terminal().ShowMessage(message);
   ShowBox(QMessageBox::NoIcon, ToQt(ApplicationTitle), message, QMessageBox::Ok);
 }
 
-void TQtServices::ShowErrorBox(const std::string& text) {
+void TQtSystemDialogs::ShowErrorBox(const std::string& text) {
   if (NobodyToAsk())
-    return WriteBox(ApplicationTitle, text);
+    return Terminal().ShowErrorBox(text);
   ShowBox(QMessageBox::Critical, ToQt(ApplicationTitle), text, QMessageBox::Ok);
 }
 
-bool TQtServices::ExecDialog(QDialog& dialog) {
-  if (NobodyToAsk()) {
-    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
-    return false;
-  }
+bool TQtSystemDialogs::ExecDialog(QDialog& dialog) {
+  if (NobodyToAsk())
+    return Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
   return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QString> TQtServices::ExecFileDialog(QFileDialog& dialog) {
+std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   if (NobodyToAsk()) {
-    WriteBox(ToStd(dialog.windowTitle()), "", "Cancel");
+    Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
     return std::nullopt;
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

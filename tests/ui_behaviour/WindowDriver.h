@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/common/Layout.h"
+#include "ui/common/MemoLines.h"
+#include "ui_common/ScriptedBoxes.h"
+
+// The options dialog of a front end, worked as a user works it while it is
+// shown.
+class TOptionsDriver {
+public:
+  virtual ~TOptionsDriver() = default;
+  // Clicks a check box.
+  virtual void Toggle(TOptionsId box) = 0;
+  virtual bool Checked(TOptionsId box) const = 0;
+  // Replaces an edit's text as typing would.
+  virtual void Type(TOptionsId edit, const std::string& text) = 0;
+  virtual std::string Text(TOptionsId edit) const = 0;
+  // Selects an item of a drop-down list; -1 for none.
+  virtual void Choose(TOptionsId list, int index) = 0;
+  virtual int Index(TOptionsId list) const = 0;
+  virtual bool Visible(TOptionsId control) const = 0;
+  virtual bool Enabled(TOptionsId control) const = 0;
+  virtual bool Focused(TOptionsId control) const = 0;
+  // Closes the dialog with OKBtn or CancelBtn, or with its close box.
+  virtual void Press(TOptionsId button) = 0;
+  virtual void CloseBox() = 0;
+};
+
+// What the user does while the options dialog is shown. A script that does
+// not close the dialog has it closed with its close box.
+using TOptionsScript = std::function<void(TOptionsDriver&)>;
+
+// The main window of a front end, driven as a user drives it, with its boxes
+// and dialogs answered from a script. Each front end's window suite gives
+// one (MakeWindowDriver), and the behaviour every front end shares is tested
+// once against it (window_behaviour_test.cpp).
+class TWindowDriver {
+public:
+  virtual ~TWindowDriver() = default;
+
+  // Makes the window on the settings file at settingsPath and shows it,
+  // active, the focus in SourceEdit; a window open before is gone first.
+  virtual void Open(const std::string& settingsPath) = 0;
+  // Closes it with its close box.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Replaces a field's text as typing would.
+  virtual void Type(TMainId field, const std::string& text) = 0;
+  virtual std::string Text(TMainId field) const = 0;
+  // Clicks a button, which takes the focus as a click does.
+  virtual void Press(TMainId button) = 0;
+  virtual bool Focused(TMainId control) const = 0;
+  virtual bool Enabled(TMainId control) const = 0;
+
+  // The output area's lines, split at the line break of its control.
+  virtual std::vector<std::string> MemoLines() const = 0;
+  // What the output area takes.
+  virtual TMemoCapacity Capacity() const = 0;
+  // The output area lies wholly inside the window's client area.
+  virtual bool MemoInView() const = 0;
+  virtual int OuterHeight() const = 0;
+  virtual int ClientHeight() const = 0;
+
+  // The boxes the window shows, answered from their script.
+  virtual TBoxScript& Boxes() = 0;
+  // What the options dialog's next openings do, through OptionsButton or
+  // ExecuteOptions; how many openings a script has worked.
+  virtual void ScriptOptions(TOptionsScript user) = 0;
+  virtual int OptionsScriptRuns() const = 0;
+  // Opens the window's options dialog by itself (no OptionsButton step);
+  // true when it was closed with OK.
+  virtual bool ExecuteOptions() = 0;
+};
+
+// The driver of the front end under test, no window open yet.
+std::unique_ptr<TWindowDriver> MakeWindowDriver();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/common/Layout.h"
+#include "ui/common/OptionsSteps.h"
+
+// The dialog's controls as plain values; writes down each state the program
+// puts, so a test sees which rules ran.
+class TFakeOptionsView : public TOptionsView {
+public:
+  std::map<TOptionsId, bool> Boxes;
+  std::map<TOptionsId, int> Indexes;
+  std::map<TOptionsId, std::string> Texts;
+  std::map<TOptionsId, bool> Enabled;
+  std::map<TOptionsId, bool> Visible;
+  std::vector<std::string> Puts;
+  std::function<bool()> User;  // what the user does while it is shown; OK or Cancel
+
+  bool Checked(TOptionsId box) const override { return Boxes.count(box) && Boxes.at(box); }
+  void PutChecked(TOptionsId box, bool checked) override {
+    Boxes[box] = checked;
+    Puts.push_back(std::string(PlaceOf(box).Name) + (checked ? " on" : " off"));
+  }
+  int Index(TOptionsId list) const override { return Indexes.at(list); }
+  void PutIndex(TOptionsId list, int index) override { Indexes[list] = index; }
+  std::string Text(TOptionsId edit) const override { return Texts.at(edit); }
+  void PutText(TOptionsId edit, const std::string& text) override { Texts[edit] = text; }
+  void PutEnabled(TOptionsId control, bool enabled) override { Enabled[control] = enabled; }
+  void PutVisible(TOptionsId control, bool visible) override { Visible[control] = visible; }
+  bool ShowModal() override { return User && User(); }
+};

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Controls.h"
+#include "FakeDialogs.h"
+#include "ui/qt/M3ucode.h"
+#include "ui/qt/M3uopts.h"
+#include "ui/qt/Strings.h"
+#include "ui_behaviour/WindowDriver.h"
+
+namespace {
+
+template <typename TId>
+std::string NameOf(TId id) {
+  return std::string(PlaceOf(id).Name);
+}
+
+// The options dialog while it is shown, through its widgets.
+class TQtOptionsDriver : public TOptionsDriver {
+public:
+  explicit TQtOptionsDriver(QDialog& dialog) : Dialog(dialog) {}
+
+  void Toggle(TOptionsId box) override { Click(Dialog, NameOf(box).c_str()); }
+  bool Checked(TOptionsId box) const override { return Widget<QCheckBox>(box).isChecked(); }
+  void Type(TOptionsId edit, const std::string& text) override {
+    ::Type(Dialog, NameOf(edit).c_str(), ToQt(text));
+  }
+  std::string Text(TOptionsId edit) const override { return ToStd(Widget<QLineEdit>(edit).text()); }
+  void Choose(TOptionsId list, int index) override { Widget<QComboBox>(list).setCurrentIndex(index); }
+  int Index(TOptionsId list) const override { return Widget<QComboBox>(list).currentIndex(); }
+  bool Visible(TOptionsId control) const override { return Widget<QWidget>(control).isVisible(); }
+  bool Enabled(TOptionsId control) const override { return Widget<QWidget>(control).isEnabled(); }
+  bool Focused(TOptionsId control) const override {
+    return Dialog.focusWidget() == &Widget<QWidget>(control);
+  }
+  void Press(TOptionsId button) override { Click(Dialog, NameOf(button).c_str()); }
+  void CloseBox() override { Dialog.close(); }
+
+private:
+  template <typename TControl>
+  TControl& Widget(TOptionsId id) const {
+    return Control<TControl>(Dialog, NameOf(id).c_str());
+  }
+
+  QDialog& Dialog;
+};
+
+// The Qt main window, driven with Qt's test events.
+class TQtWindowDriver : public TWindowDriver {
+public:
+  TQtWindowDriver() {
+    // A dialog the script leaves open is taken as closed with its close box.
+    dialogs.DialogScript = [this](QDialog& dialog) {
+      if (!Script)
+        return;
+      TQtOptionsDriver driver(dialog);
+      Script(driver);
+      ++ScriptRuns;
+    };
+  }
+
+  void Open(const std::string& settingsPath) override {
+    form.reset();
+    form = std::make_unique<TForm1>(dialogs, settingsPath);
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Widget<QLineEdit>(TMainId::SourceEdit).setFocus();
+  }
+  void Close() override { form->close(); }
+  bool IsOpen() const override { return form && form->isVisible(); }
+
+  void Type(TMainId field, const std::string& text) override {
+    ::Type(*form, NameOf(field).c_str(), ToQt(text));
+  }
+  std::string Text(TMainId field) const override { return ToStd(Widget<QLineEdit>(field).text()); }
+  void Press(TMainId button) override {
+    Widget<QPushButton>(button).setFocus();
+    Click(*form, NameOf(button).c_str());
+  }
+  bool Focused(TMainId control) const override {
+    return form->focusWidget() == &Widget<QWidget>(control);
+  }
+  bool Enabled(TMainId control) const override { return Widget<QWidget>(control).isEnabled(); }
+
+  std::vector<std::string> MemoLines() const override {
+    const QString text = Widget<QPlainTextEdit>(TMainId::Memo1).toPlainText();
+    std::vector<std::string> lines;
+    if (!text.isEmpty())
+      for (const QString& line : text.split('\n'))
+        lines.push_back(ToStd(line));
+    return lines;
+  }
+  TMemoCapacity Capacity() const override { return TForm1::QtMemoCapacity; }
+  bool MemoInView() const override {
+    return form->rect().contains(Widget<QPlainTextEdit>(TMainId::Memo1).geometry());
+  }
+  int OuterHeight() const override { return form->frameGeometry().height(); }
+  int ClientHeight() const override { return form->height(); }
+
+  TBoxScript& Boxes() override { return dialogs; }
+  void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
+  int OptionsScriptRuns() const override { return ScriptRuns; }
+  bool ExecuteOptions() override { return form->Options().Execute(); }
+
+private:
+  template <typename TControl>
+  TControl& Widget(TMainId id) const {
+    return Control<TControl>(*form, NameOf(id).c_str());
+  }
+
+  TFakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  TOptionsScript Script;
+  int ScriptRuns = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TWindowDriver> MakeWindowDriver() {
+  return std::make_unique<TQtWindowDriver>();
+}

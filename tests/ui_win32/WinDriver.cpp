@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "FakeDialogs.h"
+#include "WinTest.h"
+#include "ui/common/Layout.h"
+#include "ui/win32/M3ucode.h"
+#include "ui/win32/M3uopts.h"
+#include "ui_behaviour/WindowDriver.h"
+
+namespace {
+
+// All of a control's text, however long.
+std::string FullText(HWND control) {
+  std::string text(static_cast<std::size_t>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// The options dialog while it is shown, through its controls' own messages.
+class TWinOptionsDriver : public TOptionsDriver {
+public:
+  explicit TWinOptionsDriver(const TOptionsDlg& dialog) : Dialog(dialog) {}
+
+  bool Closed = false;
+
+  void Toggle(TOptionsId box) override { Click(Dialog.Control(box)); }
+  bool Checked(TOptionsId box) const override { return IsChecked(Dialog.Control(box)); }
+  void Type(TOptionsId edit, const std::string& text) override { SetText(Dialog.Control(edit), text); }
+  std::string Text(TOptionsId edit) const override { return FullText(Dialog.Control(edit)); }
+  void Choose(TOptionsId list, int index) override {
+    SendMessageA(Dialog.Control(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+  int Index(TOptionsId list) const override {
+    return static_cast<int>(SendMessageA(Dialog.Control(list), CB_GETCURSEL, 0, 0));
+  }
+  // A panel is no window: it is visible when the controls it holds are.
+  bool Visible(TOptionsId control) const override {
+    if (PlaceOf(control).Kind != TControlKind::Panel)
+      return IsWindowVisible(Dialog.Control(control));
+    for (const auto& place : OptionsControls)
+      if (place.Parent == control && !IsWindowVisible(Dialog.Control(place.Id)))
+        return false;
+    return true;
+  }
+  bool Enabled(TOptionsId control) const override { return IsWindowEnabled(Dialog.Control(control)); }
+  bool Focused(TOptionsId control) const override { return GetFocus() == Dialog.Control(control); }
+  void Press(TOptionsId button) override {
+    Click(Dialog.Control(button));
+    Closed = true;
+  }
+  void CloseBox() override {
+    SendMessageA(Dialog.Handle(), WM_CLOSE, 0, 0);
+    Closed = true;
+  }
+
+private:
+  const TOptionsDlg& Dialog;
+};
+
+// The Win32 main window, driven with its controls' own messages. The options
+// dialog's openings are worked by steps posted before them, which its modal
+// loop runs.
+class TWinWindowDriver : public TWindowDriver {
+public:
+  ~TWinWindowDriver() override {
+    form.reset();
+    DrainMessages();
+  }
+
+  void Open(const std::string& settingsPath) override {
+    form.reset();
+    DrainMessages();
+    form = std::make_unique<TForm1>(dialogs, settingsPath);
+    form->Show(SW_SHOW);
+    SetForegroundWindow(form->Handle());
+    SetFocus(Item(form->Handle(), TMainId::SourceEdit));
+  }
+  void Close() override { SendMessageA(form->Handle(), WM_CLOSE, 0, 0); }
+  bool IsOpen() const override { return form && IsWindowVisible(form->Handle()); }
+
+  // A single-line edit reports the change as typing would.
+  void Type(TMainId field, const std::string& text) override { SetText(Field(field), text); }
+  std::string Text(TMainId field) const override { return FullText(Field(field)); }
+  void Press(TMainId button) override {
+    if (button == TMainId::OptionsButton)
+      PostScript();
+    SetFocus(Field(button));
+    Click(Field(button));
+  }
+  bool Focused(TMainId control) const override { return GetFocus() == Field(control); }
+  bool Enabled(TMainId control) const override { return IsWindowEnabled(Field(control)); }
+
+  // The edit's own line breaks are CR LF.
+  std::vector<std::string> MemoLines() const override {
+    const std::string text = FullText(Field(TMainId::Memo1));
+    std::vector<std::string> lines;
+    if (text.empty())
+      return lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+  }
+  TMemoCapacity Capacity() const override {
+    const auto limit = SendMessageA(Field(TMainId::Memo1), EM_GETLIMITTEXT, 0, 0);
+    return {static_cast<std::size_t>(limit) / 2, MemoLineChars};
+  }
+  bool MemoInView() const override {
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    return ClientPlace(form->Handle(), Field(TMainId::Memo1)).bottom <= client.bottom;
+  }
+  int OuterHeight() const override {
+    RECT frame;
+    GetWindowRect(form->Handle(), &frame);
+    return frame.bottom - frame.top;
+  }
+  int ClientHeight() const override {
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    return client.bottom;
+  }
+
+  TBoxScript& Boxes() override { return dialogs; }
+  void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
+  int OptionsScriptRuns() const override { return ScriptRuns; }
+  bool ExecuteOptions() override {
+    PostScript();
+    const bool ok = form->Options().Execute();
+    EXPECT_FALSE(IsWindowVisible(form->Options().Handle()));
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    return ok;
+  }
+
+private:
+  HWND Field(TMainId id) const { return Item(form->Handle(), id); }
+
+  // The script, run by the dialog's modal loop while the dialog is shown and
+  // its owner disabled; the close box closes what the script left open.
+  void PostScript() {
+    if (!Script)
+      return;
+    steps.Post([this] {
+      const TOptionsDlg& dialog = form->Options();
+      EXPECT_TRUE(IsWindowVisible(dialog.Handle()));
+      EXPECT_FALSE(IsWindowEnabled(form->Handle()));
+      TWinOptionsDriver driver(dialog);
+      Script(driver);
+      ++ScriptRuns;
+      if (!driver.Closed)
+        SendMessageA(dialog.Handle(), WM_CLOSE, 0, 0);
+    });
+  }
+
+  TFakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  TPostedSteps steps;
+  TOptionsScript Script;
+  int ScriptRuns = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TWindowDriver> MakeWindowDriver() {
+  return std::make_unique<TWinWindowDriver>();
+}

@@ -1,0 +1,26 @@
+#include "ui/win32/Dialogs.h"
+
+int TWinSystemDialogs::Box(const std::string& text, const char* caption, UINT style) {
+  return MessageBoxA(Owner, text.c_str(), caption, style);
+}
+
+void TWinSystemDialogs::ShowErrorDialog(const std::string& message) {
+  Box(message, "Error", MB_OK | MB_ICONERROR);
+}
+
+// Closing the box answers Cancel.
+bool TWinSystemDialogs::AskWarning(const std::string& question) {
+  return Box(question, "Warning", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+void TWinSystemDialogs::ShowMessage(const std::string& message) {
+  Box(message, std::string(ApplicationTitle).c_str(), MB_OK);
+}
+
+void TWinSystemDialogs::ShowErrorBox(const std::string& text) {
+  Box(text, std::string(ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+}
+
+bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {
+  return (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) != FALSE;
+}
