@@ -1,10 +1,13 @@
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
 #include <QMetaObject>
 
+#include "platform/Files.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
@@ -18,7 +21,48 @@ constexpr TSettingsPlace SettingsPlace = TSettingsPlace::UserConfig;
 constexpr TSettingsPlace SettingsPlace = TSettingsPlace::BesideProgram;
 #endif
 
+namespace {
+
+// What "tunelark --help" prints: the forms of the command line, the exit
+// statuses and where the settings file lives.
+std::string HelpText() {
+  const std::string settings = SettingsPath(SettingsPlace);
+  return "Usage: tunelark [PLAYLIST]\n"
+         "       tunelark PLAYLIST auto\n"
+         "       tunelark runlast\n"
+         "\n"
+         "  tunelark PLAYLIST        open the window with PLAYLIST as the source\n"
+         "  tunelark PLAYLIST auto   write PLAYLIST's page beside it, with the extension .HTM,\n"
+         "                           and end\n"
+         "  tunelark runlast         repeat the last conversion; end when it wrote more than\n"
+         "                           one song\n"
+         "\n"
+         "Exit status: 0 after a conversion that ends the program, 1 when an error stopped\n"
+         "it, 2 when the request was refused (nothing converted), 3 when the window would\n"
+         "have opened but there is no screen to show it on.\n"
+         "\n"
+         "Options and the last paths are kept in " +
+         (settings.empty() ? std::string("no file: the settings folder cannot be found") : settings) + "\n";
+}
+
+// "--help" and "--version" as the first argument are answered on standard
+// output, with nothing opened or written; but a file of that name is a
+// playlist path like any other.
+std::optional<std::string> CommandLineAnswer(int argc, char* argv[]) {
+  if (argc < 2 || FileExists(argv[1])) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (first == "--help") return HelpText();
+  if (first == "--version") return "Tunelark " TUNELARK_VERSION "\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (const std::optional<std::string> answer = CommandLineAnswer(argc, argv)) {
+    std::fwrite(answer->data(), 1, answer->size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   ChoosePlatform();
   QApplication app(argc, argv);
   PlatformStarted();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::EndsWith;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
 const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
@@ -46,6 +49,13 @@ std::vector<std::string> PageLines(const std::string& page) {
 
 // The program copied alone into a fresh folder, with its settings file beside
 // it, run there as the automatic checks run it: no display, no input.
+// Every file and folder below folder.
+std::set<fs::path> Listing(const fs::path& folder) {
+  std::set<fs::path> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) names.insert(entry.path());
+  return names;
+}
+
 class CommandLineTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -74,6 +84,7 @@ protected:
     bool ended;
     int status;
     std::string errors;
+    std::string output;
   };
 
   // Runs the program with these arguments, passed as bytes, and waits for it
@@ -111,7 +122,8 @@ protected:
     const pid_t child = fork();
     if (child == 0) {
       const int null = open("/dev/null", O_RDWR);
-      if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 ||
+      const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || dup2(output, 1) < 0 ||
           dup2(errors[1], 2) < 0)
         _exit(126);
       close(errors[0]);
@@ -119,7 +131,7 @@ protected:
       _exit(127);
     }
     close(errors[1]);
-    TRun run{true, -1, ""};
+    TRun run{true, -1, "", ""};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -141,6 +153,7 @@ protected:
     waitpid(child, &status, 0);
     if (WIFEXITED(status))
       run.status = WEXITSTATUS(status);
+    run.output = ReadBytes(outputFile);
     // Nothing but the page: no configuration of Qt's or anyone's.
     EXPECT_TRUE(fs::is_empty(home)) << "something was written under the home folder";
     return run;
@@ -150,6 +163,9 @@ protected:
       fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
   TTempDir dir;
   const fs::path home = dir.path / "home";
+  // Standard output, kept apart from the program's folder.
+  TTempDir outputDir;
+  const std::string outputFile = outputDir / "stdout";
   std::string storedSettings;
 };
 
@@ -293,6 +309,34 @@ TEST_F(CommandLineTest, PathsAreBytesAndMessagesCannotSteerTheTerminal) {
   run = Run({"c1-utf8.m3u", "auto"}, {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(run.errors,
             "Tunelark: '6\\x9b41m\\xc2\\x9b2J\xd1\x80' is not a valid integer value.\n");
+}
+
+// "--help" and "--version" answer and end, writing nothing; a file of that
+// name is a playlist path like any other.
+TEST_F(CommandLineTest, HelpAndVersionAnswerUnlessAFileHasTheirName) {
+  TRun run = Run({"--version"});
+  const std::set<fs::path> before = Listing(dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "Tunelark 0.95\n");
+  EXPECT_EQ(run.errors, "");
+
+  run = Run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_THAT(run.output, StartsWith("Usage: tunelark [PLAYLIST]\n"
+                                     "       tunelark PLAYLIST auto\n"
+                                     "       tunelark runlast\n"));
+  EXPECT_THAT(run.output, HasSubstr("3 when the window would\nhave opened"));
+  EXPECT_THAT(run.output, EndsWith("Options and the last paths are kept in " +
+                                   (fs::canonical(dir.path) / "tunelark.dat").string() + "\n"));
+  run = Run({"--version"});
+  EXPECT_EQ(Listing(dir.path), before);
+
+  WriteBytes(dir / "--help", ThreeSongs);
+  run = Run({"--help", "auto"});
+  EXPECT_EQ(run.status, ExitNothingConverted);
+  EXPECT_EQ(run.output, "");
+  EXPECT_THAT(run.errors, HasSubstr("Error: Source file is not an m3u file."));
 }
 
 TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
