@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextBlocks.h"
+
 // The one error type of the program. what() is the exact text the user sees.
 class TError : public std::runtime_error {
 public:
@@ -117,19 +119,27 @@ private:
   std::string_view ReadLineAnyhow();
   std::string_view ReadPieces();
   // The first LF, CR or Ctrl-Z in the block from index from on, or end.
+  // With SSE2 sixteen bytes at a time: the block is readable Slack bytes past
+  // end, and a candidate found there counts as end.
   std::size_t NextMark(std::size_t from) const {
-    std::size_t word = from / 64;
-    std::uint64_t bits = markBits[word] & (~std::uint64_t{0} << (from % 64));
-    for (;;) {
-      while (bits == 0) {
-        if (++word * 64 >= end) return end;
-        bits = markBits[word];
+    const char* const text = buffer.data();
+#ifdef TUNELARK_SSE2
+    static_assert(Slack >= TextBlockSize);
+    for (std::size_t i = from; i < end; i += TextBlockSize) {
+      for (unsigned bits = AtMost(LoadBlock(text + i), CtrlZ); bits; bits &= bits - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
+        if (at >= end) return end;
+        const char c = text[at];
+        if (c == '\n' || c == '\r' || c == CtrlZ) return at;
       }
-      const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      const char c = buffer[at];
-      if (c == '\n' || c == '\r' || c == CtrlZ) return at;
-      bits &= bits - 1;
     }
+#else
+    for (std::size_t at = from; at < end; ++at) {
+      const char c = text[at];
+      if (c == '\n' || c == '\r' || c == CtrlZ) return at;
+    }
+#endif
+    return end;
   }
 
   TFileHandle handle = NoFile;
@@ -137,9 +147,6 @@ private:
   std::vector<char> buffer;
   std::size_t pos = 0;
   std::size_t end = 0;
-  // Bit i of the block's bytes (64 to a word) set where byte i may end a
-  // line: every byte up to Ctrl-Z, found in one pass as the block is read.
-  std::vector<std::uint64_t> markBits;
   // The block that holds the line handed out last while the next block is
   // read into the other one.
   std::vector<char> held;

@@ -8,36 +8,12 @@
 #include <utility>
 
 #include "platform/SystemFiles.h"
-#include "platform/TextBlocks.h"
 
 namespace {
 
 constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
 constexpr char CtrlZ = TTextReader::CtrlZ;
-
-// Sets bit i of marks where byte i of the first size bytes of block is at
-// most Ctrl-Z: the one pass over the text that finds where lines may end
-// (the few others among those bytes, such as tabs, are passed over by the
-// reader). Bits past size are clear.
-void FindLineMarks(const char* block, std::size_t size, std::uint64_t* marks) {
-  std::size_t i = 0;
-#ifdef TUNELARK_SSE2
-  // Whole words of 64 bytes; block is readable up to the next multiple of 64.
-  auto candidates = [](const char* at) { return static_cast<std::uint64_t>(AtMost(LoadBlock(at), CtrlZ)); };
-  for (; i < size; i += 64)
-    marks[i / 64] = candidates(block + i) | candidates(block + i + 16) << 16 | candidates(block + i + 32) << 32 |
-                    candidates(block + i + 48) << 48;
-  if (size % 64) marks[size / 64] &= ~(~std::uint64_t{0} << (size % 64));
-#else
-  for (; i < size; i += 64) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < 64 && i + k < size; ++k)
-      bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(block[i + k]) <= CtrlZ) << k;
-    marks[i / 64] = bits;
-  }
-#endif
-}
 
 bool Holds(const std::vector<char>& block, std::string_view text) {
   auto first = reinterpret_cast<std::uintptr_t>(block.data());
@@ -98,7 +74,6 @@ void TTextReader::Open(const std::string& path) {
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
   buffer.resize(ReadBufferSize + Slack);
-  markBits.resize(ReadBufferSize / 64 + 1);
   pos = end = 0;
 }
 
@@ -124,7 +99,6 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   pos = 0;
   end = got;
-  FindLineMarks(buffer.data(), end, markBits.data());
   return end > 0;
 }
 
