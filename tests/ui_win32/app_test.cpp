@@ -236,9 +236,11 @@ TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
     EXPECT_FALSE(run.windowLeftOpen);
   }
   EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
-  // The failing run leaves its page as far as it was written: the head.
+  // The failing run leaves its page as far as it was written: the head and
+  // the opening of the table.
   EXPECT_EQ(ReadBytes(dir / "bad.HTM"),
-            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n<body>");
+            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n"
+            "<body>\r\n<p align=\"center\">\r\n<table>\r\n");
   ExpectSettingsUntouched();
 
   // With OK to the question the page is replaced.
