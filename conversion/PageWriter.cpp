@@ -132,12 +132,13 @@ public:
   void Markup(std::string_view piece) { PageOut.Put(piece); }
   void Plain(std::string_view text) { PageOut.Put(text); }
   void Escaped(std::string_view text) {
-    constexpr std::size_t Part = TTextWriter::BufferSize / 4 - Block;
+    // The most text whose escaped bytes always fit the buffer.
+    constexpr std::size_t MaxPieceSize = TTextWriter::BufferSize / 4 - Block;
     while (!text.empty()) {
-      std::string_view part = text.substr(0, Part);
-      char* out = PageOut.Reserve(4 * part.size() + Block);
-      PageOut.Commit(PutEscaped<false>(out, part));
-      text.remove_prefix(part.size());
+      std::string_view piece = text.substr(0, MaxPieceSize);
+      char* out = PageOut.Reserve(4 * piece.size() + Block);
+      PageOut.Commit(PutEscaped<false>(out, piece));
+      text.remove_prefix(piece.size());
     }
   }
 };
