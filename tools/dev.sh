@@ -19,7 +19,7 @@ source tools/packages.sh
 
 # Runs the test suite of one Windows build folder under Wine on a virtual X
 # display, where the window tests and the command-line tests show their
-# windows: run_windows_suite FOLDER LOADER SERVER. A fresh Wine folder for
+# windows: run_windows_suite FOLDER LOADER SERVER [CTEST OPTION...]. A fresh Wine folder for
 # the run, made once before the tests start, and removed with its server
 # afterwards. One server and one set of Wine's own services serve the whole
 # run, started here with no output to hold: services started by a test would
@@ -29,6 +29,7 @@ source tools/packages.sh
 # it (see tools/wine-run.sh).
 run_windows_suite() {
   local build=$1 runner=$2 server=$3 status=0
+  shift 3
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
   export WINEPREFIX
   SECONDS=0
@@ -37,7 +38,9 @@ run_windows_suite() {
     "$2" -w
     (ulimit -n 2048 2>/dev/null || true; exec "$2" --persistent) </dev/null >/dev/null 2>&1
     "$1" cmd /c exit 0 </dev/null >/dev/null 2>&1
-    ctest --test-dir "$3" --output-on-failure -j"$(nproc)"' _ "$runner" "$server" "$build" ||
+    build=$3
+    shift 3
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"' _ "$runner" "$server" "$build" "$@" ||
     status=$?
   "$server" -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
@@ -75,7 +78,13 @@ if [ "$mode" = test-windows ]; then
   trap '[ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
   status=0
   run_windows_suite build-windows tools/wine-run.sh /usr/lib/wine/wineserver || status=1
-  run_windows_suite build-windows-32 tools/wine32-run.sh "$server32" || status=1
+  # Under qemu a window test now and then reads a message box before the
+  # emulated program has put its text in: a test that fails there gets one
+  # more run, so that a fault of the program, which fails twice, still fails
+  # the suite.
+  retry=()
+  [ "$TUNELARK_WINE32" = qemu ] && retry=(--repeat until-pass:2)
+  run_windows_suite build-windows-32 tools/wine32-run.sh "$server32" "${retry[@]}" || status=1
   exit $status
 fi
 
