@@ -47,16 +47,19 @@ mkdir -m 700 "$root_home"
   timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     openbox >/dev/null 2>&1 &
     wm=$!
-    tunelark >/dev/null 2>&1 &
+    # A window mapped while openbox is still starting is never managed, so
+    # the program starts only once the window manager answers.
+    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.2; done
+    tunelark >"'"$work"'/window.log" 2>&1 &
     program=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       wmctrl -c "Tunelark v." 2>/dev/null && break
       sleep 0.2
     done
     status=0
     wait "$program" || status=$?
     kill "$wm"
-    exit "$status"') || fail "the window did not close"
+    exit "$status"') || fail "the window did not close: $(cat "$work/window.log")"
 [ "$(ls -A /usr/lib/tunelark)" = tunelark ] || fail "closing the window wrote into /usr/lib/tunelark"
 [ "$(stat -c %s "$root_home/.config/tunelark/tunelark.dat" 2>/dev/null)" = 1056 ] ||
   fail "closing the window did not save root's settings in root's configuration folder"
