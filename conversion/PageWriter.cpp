@@ -43,7 +43,7 @@ static_assert(TextBlockSize == Block);
 // for each of text's bytes, and a block more. Padded: text is readable a
 // block past its end.
 template <bool Padded>
-char* PutEscaped(char* out, std::string_view text) {
+[[gnu::always_inline]] inline char* PutEscaped(char* out, std::string_view text) {
   const char* at = text.data();
   std::size_t left = text.size();
 #ifdef TUNELARK_SSE2
@@ -64,6 +64,8 @@ char* PutEscaped(char* out, std::string_view text) {
     at += plain + 1;
     left -= plain + 1;
   }
+  // The blocks took a padded text to its end.
+  if constexpr (Padded) return out;
 #endif
   for (; left > 0; ++at, --left) {
     if (IsMarkupChar(*at))
@@ -208,6 +210,12 @@ void PrepareMarkup() {
       m.AfterType[parity].insert(0, typeClose);
     }
   }
+  // A field left out leaves the pieces around it side by side: they are
+  // written as one.
+  for (int parity = 0; parity < 2; ++parity) {
+    if (!Settings.IncludeType) m.AfterLength[parity] += std::exchange(m.AfterType[parity], {});
+    if (!Settings.IncludeLength) m.AfterTitle[parity] += std::exchange(m.AfterLength[parity], {});
+  }
   std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
   std::string_view* pieces[] = {Markup.GroupHead,  Markup.GroupTail,   Markup.SameArtist,
                                 Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
@@ -242,11 +250,16 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
     sink.Markup(m.SameArtist[parity]);
   }
   sink.Escaped(entry.Title);
+  // Pieces with no field between them were joined into the first of them.
   sink.Markup(m.AfterTitle[parity]);
-  if (Settings.IncludeLength) sink.Plain(entry.Length);
-  sink.Markup(m.AfterLength[parity]);
-  if (Settings.IncludeType) sink.Escaped(entry.FileType);
-  sink.Markup(m.AfterType[parity]);
+  if (Settings.IncludeLength) {
+    sink.Plain(entry.Length);
+    sink.Markup(m.AfterLength[parity]);
+  }
+  if (Settings.IncludeType) {
+    sink.Escaped(entry.FileType);
+    sink.Markup(m.AfterType[parity]);
+  }
 }
 
 char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -1,5 +1,6 @@
 #include "conversion/Reader.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -193,6 +194,28 @@ inline std::size_t FormatLength(char* text, std::int32_t seconds) {
   return static_cast<std::size_t>(end + 3 - text);
 }
 
+// The lengths of songs under ten minutes, "0:00" to "9:59", four bytes each
+// and a block to spare after the last: most songs take theirs from here.
+constexpr std::size_t ShortLengthCount = 600;
+constexpr auto ShortLengths = [] {
+  std::array<char, 4 * ShortLengthCount + Slack> texts{};
+  for (std::size_t seconds = 0; seconds < ShortLengthCount; ++seconds) {
+    char* text = texts.data() + 4 * seconds;
+    text[0] = static_cast<char>('0' + seconds / 60);
+    text[1] = ':';
+    text[2] = static_cast<char>('0' + seconds % 60 / 10);
+    text[3] = static_cast<char>('0' + seconds % 10);
+  }
+  return texts;
+}();
+
+// The length text of a duration of no less than zero seconds.
+std::string_view LengthOf(std::int32_t seconds) {
+  if (static_cast<std::uint32_t>(seconds) < ShortLengthCount)
+    return {ShortLengths.data() + 4 * static_cast<std::size_t>(seconds), 4};
+  return {LengthText, FormatLength(LengthText, seconds)};
+}
+
 // The duration: plain digits directly, anything else by the full rules.
 std::int32_t ReadDuration(std::string_view text) {
   if (!text.empty() && text.size() <= 9) {
@@ -223,7 +246,7 @@ std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
 
 // Takes the path line after an info line and fills the entry's file type,
 // or leaves it empty when the caller has no use for it.
-void ReadTypeOfPath(TEntryView& entry, bool withType) {
+[[gnu::always_inline]] inline void ReadTypeOfPath(TEntryView& entry, bool withType) {
   // The info line stays readable while its path line is read.
   std::string_view path = PlaylistIn.ReadLineView();
   entry.FileType = withType ? LowerFileType(path.substr(ExtensionStart(path))) : std::string_view(FileTypeText, 0);
@@ -243,7 +266,7 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
     entry.Title = Copy(line, d + 3, length - d);
   }
   std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
-  entry.Length = seconds < 0 ? NoLength : std::string_view(LengthText, FormatLength(LengthText, seconds));
+  entry.Length = seconds < 0 ? NoLength : LengthOf(seconds);
   ReadTypeOfPath(entry, withType);
 }
 
@@ -270,7 +293,7 @@ void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType)
     entry.Artist = separator - 1 > k + 1 ? line.substr(k + 1, separator - 1 - (k + 1)) : NoArtist;
     entry.Title = line.substr(std::min(separator + 2, size));
   }
-  entry.Length = std::string_view(LengthText, FormatLength(LengthText, seconds));
+  entry.Length = LengthOf(seconds);
   ReadTypeOfPath(entry, withType);
 }
 
