@@ -91,10 +91,10 @@ char* PutPlain(char* out, std::string_view text) {
   return out + text.size();
 }
 
-// A markup piece: one block for the short ones, and three for those of the
-// table, which mostly take two or three, without a loop. The pieces are
-// readable MarkupSpill bytes past their start.
-constexpr std::size_t MarkupSpill = 3 * Block;
+// A markup piece: one block for the short ones, and four for those of the
+// table, which take two to four, without a loop. The pieces are readable
+// MarkupSpill bytes past their start.
+constexpr std::size_t MarkupSpill = 4 * Block;
 
 char* PutMarkup(char* out, std::string_view piece) {
 #ifdef TUNELARK_SSE2
@@ -103,6 +103,7 @@ char* PutMarkup(char* out, std::string_view piece) {
   if (piece.size() > Block) {
     StoreBlock(out + Block, LoadBlock(at + Block));
     StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
+    StoreBlock(out + 3 * Block, LoadBlock(at + 3 * Block));
     for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
   }
   return out + piece.size();
@@ -161,6 +162,34 @@ struct TMarkup {
 };
 
 TMarkup Markup;
+
+// The group's artist as first written, kept during a run with a block to
+// spare after it, so that it can be compared and mostly copied in blocks;
+// LastArtist takes it when the run ends, however it ends.
+class TGroupArtist {
+public:
+  std::string_view View() const { return {text.data(), size}; }
+  bool Empty() const { return size == 0; }
+  // Padded: artist is readable a block past its end.
+  template <bool Padded>
+  void Set(std::string_view artist) {
+    if (artist.size() + Block > text.size()) text.resize(2 * (artist.size() + Block));
+    size = artist.size();
+#ifdef TUNELARK_SSE2
+    if (Padded && size <= Block) {
+      StoreBlock(text.data(), LoadBlock(artist.data()));
+      return;
+    }
+#endif
+    if (size) std::memcpy(text.data(), artist.data(), size);
+  }
+
+private:
+  std::vector<char> text = std::vector<char>(4 * Block);
+  std::size_t size = 0;
+};
+
+TGroupArtist GroupArtist;
 
 // "<tag>" and "</tag>" for a format, or empty texts for no markup.
 std::pair<std::string, std::string> TagsFor(std::int32_t format, std::span<const std::string_view> tags) {
@@ -243,7 +272,7 @@ template <class TSink>
 void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   const TMarkup& m = Markup;
   if (newGroup) {
-    sink.Markup(m.GroupHead[!LastArtist.empty()]);
+    sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
     sink.Escaped(entry.Artist);
     sink.Markup(m.GroupTail[parity]);
   } else {
@@ -306,13 +335,6 @@ bool SameArtist(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The group's artist as first written; LastArtist's storage keeps a block to
-// spare after it, so that it can be compared in blocks.
-void SetLastArtist(std::string_view artist) {
-  LastArtist.reserve(artist.size() + Block);
-  LastArtist.assign(artist);
-}
-
 // The file-type filter, comparing without an upper-cased copy.
 bool CanAddType(std::string_view type) {
   if (type.size() == 4 && type[0] == '.') {
@@ -341,7 +363,7 @@ void AddEntryView(const TEntryView& entry) {
   if (Markup.Filter && !CanAddType(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
-  const bool newGroup = !SameArtist<Padded>(entry.Artist, LastArtist);
+  const bool newGroup = !SameArtist<Padded>(entry.Artist, GroupArtist.View());
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
   // A song that needs more room than the buffer has is written in parts,
@@ -353,7 +375,7 @@ void AddEntryView(const TEntryView& entry) {
     TStreamSink sink;
     PutSong(sink, entry, newGroup, parity);
   }
-  if (newGroup) SetLastArtist(entry.Artist);
+  if (newGroup) GroupArtist.Set<Padded>(entry.Artist);
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -402,13 +424,15 @@ bool CanAdd(const TEntry& entry) { return CanAddType(entry.FileType); }
 
 void AddEntry(const TEntry& entry) {
   PrepareMarkup();
+  GroupArtist.Set<false>(LastArtist);
   AddEntryView<false>({entry.Artist, entry.Title, entry.FileType, entry.Length});
+  LastArtist.assign(GroupArtist.View());
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
   RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
   LastArtist.clear();
-  LastArtist.reserve(Block);
+  GroupArtist.Set<false>({});
   AddedCount = 0;
   PageOut.Create(destPath);
   try {
@@ -428,11 +452,13 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
       ReadNextView(entry, withType);
       AddEntryView<true>(entry);
     }
+    LastArtist.assign(GroupArtist.View());
     PlaylistIn.Close();
     PutTail(now);
     PageOut.Close();
   } catch (...) {
     // The page stays on disk as far as it was written.
+    LastArtist.assign(GroupArtist.View());
     PlaylistIn.Close();
     PageOut.CloseQuietly();
     throw;

@@ -90,19 +90,18 @@ public:
   // It stays valid while one more line is read, so that an entry of two
   // lines can use both; the second line after it may take its place.
   std::string_view ReadLineView() {
-    // Most lines end in LF or CR LF within the block.
-    if (pos < end && buffer[pos] != CtrlZ) {
-      const std::size_t mark = NextMark(pos);
-      if (mark < end) {
-        const std::size_t start = pos;
-        if (buffer[mark] == '\n') {
-          pos = mark + 1;
-          return last = {buffer.data() + start, mark - start};
-        }
-        if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
-          pos = mark + 2;
-          return last = {buffer.data() + start, mark - start};
-        }
+    // Most lines end in LF or CR LF within the block. The rest, the end of
+    // the block and a Ctrl-Z (even one at the start) take the long way.
+    const std::size_t mark = NextMark(pos);
+    if (mark < end) {
+      const std::size_t start = pos;
+      if (buffer[mark] == '\n') {
+        pos = mark + 1;
+        return last = {buffer.data() + start, mark - start};
+      }
+      if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+        pos = mark + 2;
+        return last = {buffer.data() + start, mark - start};
       }
     }
     return ReadLineAnyhow();
