@@ -122,7 +122,17 @@ public:
   explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
   ~TBufferSink() { PageOut.Commit(out); }
   void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
-  void Plain(std::string_view text) { out = PutPlain<Padded>(out, text); }
+  void Length(std::string_view text) {
+#ifdef TUNELARK_SSE2
+    // A length takes eleven bytes at most ("35791394:07"): one block.
+    if constexpr (Padded) {
+      StoreBlock(out, LoadBlock(text.data()));
+      out += text.size();
+      return;
+    }
+#endif
+    out = PutPlain<Padded>(out, text);
+  }
   void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
 
 private:
@@ -133,7 +143,7 @@ private:
 class TStreamSink {
 public:
   void Markup(std::string_view piece) { PageOut.Put(piece); }
-  void Plain(std::string_view text) { PageOut.Put(text); }
+  void Length(std::string_view text) { PageOut.Put(text); }
   void Escaped(std::string_view text) {
     // The most text whose escaped bytes always fit the buffer.
     constexpr std::size_t MaxPieceSize = TTextWriter::BufferSize / 4 - Block;
@@ -282,7 +292,7 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   // Pieces with no field between them were joined into the first of them.
   sink.Markup(m.AfterTitle[parity]);
   if (Settings.IncludeLength) {
-    sink.Plain(entry.Length);
+    sink.Length(entry.Length);
     sink.Markup(m.AfterLength[parity]);
   }
   if (Settings.IncludeType) {

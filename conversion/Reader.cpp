@@ -286,12 +286,14 @@ void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType)
   if (k == InfoMark.size() || k >= size || text[k] != ',') return ReadInfoLine(line, entry, withType);
   // The comma is the first one: only digits lie between the mark and it.
   const std::size_t separator = SeparatorFrom(line, k + 1);
+  // The comma lies within the line, and the separator's closing blank too:
+  // the texts need no bounds checks.
   if (separator == 0) {
     entry.Artist = NoArtist;
-    entry.Title = line.substr(k + 1);
+    entry.Title = {text + k + 1, size - (k + 1)};
   } else {
-    entry.Artist = separator - 1 > k + 1 ? line.substr(k + 1, separator - 1 - (k + 1)) : NoArtist;
-    entry.Title = line.substr(std::min(separator + 2, size));
+    entry.Artist = separator - 1 > k + 1 ? std::string_view(text + k + 1, separator - 1 - (k + 1)) : NoArtist;
+    entry.Title = {text + separator + 2, size - (separator + 2)};
   }
   entry.Length = LengthOf(seconds);
   ReadTypeOfPath(entry, withType);
