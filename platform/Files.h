@@ -47,6 +47,12 @@ inline bool HasNulByte(std::string_view path) {
 // devices, pipes and sockets are not files.
 bool FileExists(const std::string& path);
 
+// The path as the system finds the file now: a relative path joined to the
+// current folder (on Windows in the system's own spelling, as it opens it),
+// so that it names the same file after the current folder changes. The path
+// itself when the current folder cannot be told.
+std::string FullPath(const std::string& path);
+
 // Both paths name one and the same file, whatever the names: through a link,
 // a hard link or another spelling. False when either names no file.
 bool SameFile(const std::string& a, const std::string& b);

@@ -590,6 +590,20 @@ TEST(FileSystem, SizesWritableFoldersAndFoldersOnTheWay) {
   EXPECT_EQ(NamesIn(dir.path), names) << "no file is left where a folder's use was tried";
 }
 
+// A page is remembered by its full path, which still names it once the
+// current folder has changed.
+TEST(Files, FullPathJoinsARelativePathToTheCurrentFolder) {
+  TTempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path);
+  const std::string here = fs::current_path().string();
+  const std::string full = FullPath("page.html");
+  fs::current_path(before);
+  EXPECT_EQ(full, (fs::path(here) / "page.html").string());
+  EXPECT_EQ(FullPath(full), full);
+  EXPECT_EQ(FullPath(""), "");
+}
+
 TEST(Files, ExecutableFolderHoldsTheRunningProgram) {
   std::string folder = ExecutableFolder();
   ASSERT_FALSE(folder.empty());

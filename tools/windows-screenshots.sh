@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of the Windows program in docs/ under Wine on a virtual X
-# display: the main window after converting tests/data/list.m3u, and the
-# options dialog, at 96 dots per inch (100 %) and at 144 (150 %, Wine's
-# LogPixels). Needs build-windows/ (bash tools/dev.sh test-windows) and
+# display: the main window after converting tests/data/list.m3u, the options
+# dialog and the output area's context menu, at 96 dots per inch (100 %) and
+# at 144 (150 %, Wine's LogPixels; the menu at 96 only). Needs build-windows/ (bash tools/dev.sh test-windows) and
 # ImageMagick's convert.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,10 +33,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     (cd "$1" && "$OLDPWD/tools/wine-run.sh" windows_screenshots.exe)
     mv "$1/main-window.bmp" "$1/main-window-$dpi.bmp"
     mv "$1/options.bmp" "$1/options-$dpi.bmp"
+    mv "$1/menu.bmp" "$1/menu-$dpi.bmp"
     rm "$1/list.html"  # the next run would be asked about replacing it
   done' _ "$music" "$build"
 convert "$music/main-window-96.bmp" docs/windows-main-window-after.png
 convert "$music/options-96.bmp" docs/windows-options.png
 convert "$music/main-window-144.bmp" docs/windows-main-window-after-144dpi.png
 convert "$music/options-144.bmp" docs/windows-options-144dpi.png
+convert "$music/menu-96.bmp" docs/open-page-menu-windows.png
 ls docs/windows-*.png

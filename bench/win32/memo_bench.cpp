@@ -32,6 +32,7 @@ public:
   void ShowMessage(const std::string&) override {}
   void ShowErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
   bool RunFileDialog(OPENFILENAMEA&, bool) override { return false; }
+  void ShellOpen(const std::wstring&) override {}
 };
 
 void WritePlaylist(const fs::path& path, std::size_t songs, std::size_t titleChars) {

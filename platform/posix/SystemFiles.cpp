@@ -122,6 +122,15 @@ bool FileExists(const std::string& path) {
          IsFileMode(info.st_mode);
 }
 
+std::string FullPath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
+  if (!here) return path;
+  std::string full(here.get());
+  if (full.back() != '/') full += '/';
+  return full + path;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty() || HasNulByte(a) || HasNulByte(b)) return false;
   struct stat first {}, second {};

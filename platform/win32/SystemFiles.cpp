@@ -81,6 +81,21 @@ bool FileExists(const std::string& path) {
   return file.IsOpen() && IsDiskFile(file.handle);
 }
 
+std::string FullPath(const std::string& path) {
+  if (path.empty() || HasNulByte(path)) return path;
+  std::string full(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()),
+                                          full.data(), nullptr);
+    if (length == 0) return path;
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);  // the room it asks for, its terminating zero included
+  }
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   TWinHandle first(OpenToAsk(a));
   if (!first.IsOpen()) return false;

@@ -68,6 +68,17 @@ public:
   virtual int OuterHeight() const = 0;
   virtual int ClientHeight() const = 0;
 
+  // The output area's context menu, opened with the right mouse button:
+  // whether its entry "Open Page in Browser" is enabled. The menu is closed
+  // again.
+  virtual bool OpenPageEnabled() = 0;
+  // Opens that menu and clicks the entry, as a user does: a disabled entry
+  // does nothing, and the menu is closed.
+  virtual void OpenPage() = 0;
+  // The files the window handed to the browser, in order; the browser itself
+  // never starts.
+  virtual std::vector<std::string> Opened() const = 0;
+
   // The boxes the window shows, answered from their script.
   virtual TBoxScript& Boxes() = 0;
   // What the options dialog's next openings do, through OptionsButton or

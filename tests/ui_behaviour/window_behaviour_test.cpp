@@ -214,6 +214,78 @@ TEST_F(WindowBehaviour, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   EXPECT_EQ(window->OuterHeight(), ResultHeight);
 }
 
+// "Open Page in Browser" opens the last page Create HTML wrote in this run,
+// by the path it was written to, while that file is there.
+TEST_F(WindowBehaviour, OpenPageInBrowserOpensTheLastPageWritten) {
+  WriteBytes(dir / "old.html", "old page");
+  WriteBytes(dir / "mix.m3u", ThreeSongs);
+  struct {
+    const char* name;
+    std::function<void()> user;
+    std::string opened;  // what the entry opens; empty: it is disabled
+  } const steps[] = {
+      {"before any page", [] {}, ""},
+      {"after Text List only",
+       [&] {
+         Request(dir / "list.m3u", dir / "list.html");
+         window->Press(TMainId::TextButton);
+       },
+       ""},
+      {"after Create HTML to a typed destination", [&] { window->Press(TMainId::CreateButton); },
+       dir / "list.html"},
+      {"Text List leaves it", [&] { window->Press(TMainId::TextButton); }, dir / "list.html"},
+      {"a refused Create HTML keeps it",
+       [&] {
+         Request(dir / "list.m3u", dir / "old.html");
+         window->Press(TMainId::CreateButton);  // Cancel to the overwrite question
+       },
+       dir / "list.html"},
+      {"a failed Create HTML keeps it",
+       [&] {
+         Request(dir / "bad.m3u", dir / "bad.html");
+         window->Press(TMainId::CreateButton);
+       },
+       dir / "list.html"},
+      {"the same-name rule's page",
+       [&] {
+         Settings.SameName = 1;
+         window->Type(TMainId::SourceEdit, dir / "mix.m3u");
+         window->Press(TMainId::CreateButton);
+       },
+       dir / "mix.HTM"},
+      {"the page deleted", [&] { fs::remove(dir / "mix.HTM"); }, ""},
+      {"a folder in its place", [&] { fs::create_directory(dir / "mix.HTM"); }, ""},
+  };
+  Open();
+  std::vector<std::string> opened;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.user();
+    EXPECT_EQ(window->OpenPageEnabled(), !s.opened.empty());
+    window->OpenPage();
+    if (!s.opened.empty())
+      opened.push_back(s.opened);
+    EXPECT_EQ(window->Opened(), opened);
+  }
+  EXPECT_THAT(Shown(), ElementsAre(ConvertedThree, OverwriteQuestion,
+                                   "error box: '6x' is not a valid integer value.",
+                                   ConvertedThree));
+
+  // A page named from the current folder is opened by its full path, though
+  // the current folder has changed since.
+  Settings.SameName = 0;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path);
+  const std::string page = (fs::current_path() / "here.html").string();
+  Request("list.m3u", "here.html");
+  window->Press(TMainId::CreateButton);
+  fs::current_path(before);
+  ASSERT_TRUE(window->OpenPageEnabled());
+  window->OpenPage();
+  opened.push_back(page);
+  EXPECT_EQ(window->Opened(), opened);
+}
+
 TEST_F(WindowBehaviour, TheSameNameRuleFollowsTheSource) {
   Open();
   window->Type(TMainId::DestEdit, "kept.html");

@@ -112,6 +112,14 @@ public:
     return form->ResultShown ? ResultHeight : MainWindow.ClientHeight;
   }
 
+  // The menu's entry is enabled as the view promises.
+  bool OpenPageEnabled() override { return form->Steps.PageToOpen().has_value(); }
+  void OpenPage() override {
+    if (OpenPageEnabled())
+      form->Steps.OpenPageChosen();
+  }
+  std::vector<std::string> Opened() const override { return form->Opened; }
+
   TBoxScript& Boxes() override { return boxes; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
   int OptionsScriptRuns() const override { return ScriptRuns; }

@@ -32,6 +32,8 @@ public:
   std::vector<std::string_view> BrowseDialogs;
   // The options dialog: what the user changes, and OK or Cancel.
   std::function<bool()> OptionsScript;
+  // The files handed to the browser.
+  std::vector<std::string> Opened;
   TMemoCapacity Capacity;
 
   std::string SourceText() const override { return Source; }
@@ -57,4 +59,5 @@ public:
     return FileChoice;
   }
   bool ExecuteOptions() override { return OptionsScript && OptionsScript(); }
+  void OpenInBrowser(const std::string& path) override { Opened.push_back(path); }
 };

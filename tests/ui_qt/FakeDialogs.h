@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QUrl>
 
 #include "ui_common/ScriptedBoxes.h"
 #include "ui/qt/Dialogs.h"
@@ -27,6 +28,11 @@ public:
   std::optional<QString> FileChoice;
   std::function<void(QFileDialog&)> FileDialogScript;
   std::vector<QString> FileDialogFolders;
+
+  // The URLs handed to the desktop, which starts nothing.
+  std::vector<QUrl> OpenedUrls;
+
+  void OpenUrl(const QUrl& url) override { OpenedUrls.push_back(url); }
 
   bool ExecDialog(QDialog& dialog) override {
     dialog.setResult(QDialog::Rejected);

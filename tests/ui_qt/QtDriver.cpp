@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +112,30 @@ public:
   int OuterHeight() const override { return form->frameGeometry().height(); }
   int ClientHeight() const override { return form->height(); }
 
+  bool OpenPageEnabled() override {
+    QMenu& menu = OpenMemoMenu();
+    const bool enabled = OpenPageItem(menu).isEnabled();
+    menu.close();
+    return enabled;
+  }
+  void OpenPage() override {
+    QMenu& menu = OpenMemoMenu();
+    QAction& item = OpenPageItem(menu);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&item).center());
+    if (menu.isVisible())
+      menu.close();
+  }
+  // The files of the file URLs, by the bytes of their names.
+  std::vector<std::string> Opened() const override {
+    std::vector<std::string> files;
+    for (const QUrl& url : dialogs.OpenedUrls) {
+      EXPECT_EQ(url.scheme(), "file");
+      files.push_back(
+          QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    }
+    return files;
+  }
+
   TBoxScript& Boxes() override { return dialogs; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
   int OptionsScriptRuns() const override { return ScriptRuns; }
@@ -118,6 +145,22 @@ private:
   template <typename TControl>
   TControl& Widget(TMainId id) const {
     return Control<TControl>(*form, NameOf(id).c_str());
+  }
+
+  // The output area's context menu, as a right click in its middle opens it.
+  QMenu& OpenMemoMenu() const {
+    QWidget* area = Widget<QPlainTextEdit>(TMainId::Memo1).viewport();
+    const QPoint middle = area->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, middle, area->mapToGlobal(middle));
+    QApplication::sendEvent(area, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr);
+    return *menu;
+  }
+  static QAction& OpenPageItem(QMenu& menu) {
+    const QList<QAction*> items = menu.actions();
+    EXPECT_EQ(items.back()->text(), "Open Page in Browser");
+    return *items.back();
   }
 
   TFakeDialogs dialogs;

@@ -8,12 +8,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -216,6 +218,41 @@ TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
     EXPECT_EQ(Text("SourceEdit"), "before.m3u");
   }
   EXPECT_THAT(dialogs.Shown, IsEmpty());
+}
+
+// The output area's context menu, opened from the keyboard, is the edit's own
+// menu with a separator and "Open Page in Browser" added at its end; the
+// entry opens the page as a file URL.
+TEST_F(FormTest, TheKeyboardsMenuIsTheEditsOwnWithOpenPageInBrowserLast) {
+  Open();
+  auto& memo = Control<QPlainTextEdit>(*form, "Memo1");
+  const auto texts = [](const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+      texts << (action->isSeparator() ? "-" : action->text());
+    return texts;
+  };
+  const std::unique_ptr<QMenu> usual(memo.createStandardContextMenu());
+  ASSERT_FALSE(usual->actions().isEmpty());
+
+  Type(*form, "SourceEdit", ToQt(dir / "list.m3u"));
+  Type(*form, "DestEdit", ToQt(dir / "list.html"));
+  Click(*form, "CreateButton");
+  // The menu key, as the platform hands it on: a keyboard context menu
+  // event for the focused widget, at the middle of the window.
+  memo.setFocus();
+  const QPoint middle = memo.rect().center();
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, middle, memo.mapToGlobal(middle));
+  QApplication::sendEvent(&memo, &key);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(texts(*menu), texts(*usual) + QStringList({"-", "Open Page in Browser"}));
+  QAction* openPage = menu->actions().back();
+  EXPECT_TRUE(openPage->isEnabled());
+  openPage->trigger();
+  menu->close();
+  ASSERT_EQ(dialogs.OpenedUrls.size(), 1u);
+  EXPECT_EQ(dialogs.OpenedUrls[0], QUrl::fromLocalFile(QString::fromStdString(dir / "list.html")));
 }
 
 TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {

@@ -32,7 +32,11 @@ public:
   std::vector<TFileDialogCall> FileDialogs;
   HWND Owner = nullptr;
 
+  // The files handed to the shell, which opens nothing.
+  std::vector<std::wstring> ShellOpened;
+
   void SetOwner(HWND owner) override { Owner = owner; }
+  void ShellOpen(const std::wstring& file) override { ShellOpened.push_back(file); }
   bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override {
     std::string filter;
     for (const char* part = dialog.lpstrFilter; part && *part; part += std::strlen(part) + 1)

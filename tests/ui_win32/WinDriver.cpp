@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,40 @@ public:
     return client.bottom;
   }
 
+  bool OpenPageEnabled() override {
+    bool enabled = false;
+    WorkMemoMenu([&](HWND, HMENU menu) {
+      const int last = GetMenuItemCount(menu) - 1;
+      enabled = !(GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_GRAYED);
+      EndMenu();
+    });
+    return enabled;
+  }
+  // Up from no selection selects the last entry, and Enter chooses it; a
+  // disabled entry keeps the menu open until it is ended.
+  void OpenPage() override {
+    WorkMemoMenu([&](HWND popup, HMENU) {
+      PostMessageA(popup, WM_KEYDOWN, VK_UP, 1);
+      PostMessageA(popup, WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC0000001));
+      PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageA(popup, WM_CHAR, '\r', 1);
+      PostMessageA(popup, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001));
+      steps.Post([] { EndMenu(); });
+    });
+  }
+  // The names as the program spells them, in the system's code page.
+  std::vector<std::string> Opened() const override {
+    std::vector<std::string> files;
+    for (const std::wstring& file : dialogs.ShellOpened) {
+      std::string name(file.size() * 4, '\0');
+      name.resize(static_cast<std::size_t>(
+          WideCharToMultiByte(CP_ACP, 0, file.data(), static_cast<int>(file.size()), name.data(),
+                              static_cast<int>(name.size()), nullptr, nullptr)));
+      files.push_back(name);
+    }
+    return files;
+  }
+
   TBoxScript& Boxes() override { return dialogs; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
   int OptionsScriptRuns() const override { return ScriptRuns; }
@@ -158,6 +193,30 @@ private:
       if (!driver.Closed)
         SendMessageA(dialog.Handle(), WM_CLOSE, 0, 0);
     });
+  }
+
+  // Opens the output area's context menu with a right click in its middle
+  // and works it, while it is shown, with work(its window, the menu).
+  void WorkMemoMenu(std::function<void(HWND, HMENU)> work) {
+    bool worked = false;
+    steps.Post([&] {
+      const HWND popup = FindWindowA("#32768", nullptr);
+      ASSERT_TRUE(popup && IsWindowVisible(popup));
+      const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+      char caption[64] = "";
+      GetMenuStringA(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), caption, sizeof caption,
+                     MF_BYPOSITION);
+      EXPECT_STREQ(caption, "Open Page in Browser");
+      worked = true;
+      work(popup, menu);
+    });
+    const HWND memo = Field(TMainId::Memo1);
+    RECT place;
+    GetWindowRect(memo, &place);
+    SendMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo),
+                 MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2));
+    EXPECT_TRUE(worked);
+    DrainMessages();
   }
 
   TFakeDialogs dialogs;

@@ -243,6 +243,67 @@ HDROP DroppedFiles(const std::vector<std::string>& paths) {
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
+// The output area's context menu, opened from the keyboard, has the edit's own
+// entries, enabled as the read-only edit enables them, then a separator and
+// "Open Page in Browser"; it comes up over the output area, and its entries
+// do what the edit's do.
+TEST_F(FormTest, ShiftF10OpensTheEditsEntriesWithOpenPageInBrowserLast) {
+  Open();
+  Request(dir / "list.m3u", dir / "list.html");
+  Press(TMainId::CreateButton);
+  const HWND memo = Field(TMainId::Memo1);
+  SetFocus(memo);
+  SendMessageA(memo, EM_SETSEL, 0, 0);
+
+  struct TEntry {
+    std::string caption;  // "-" for a separator
+    bool enabled;
+    bool operator==(const TEntry&) const = default;
+  };
+  std::vector<TEntry> entries;
+  RECT menuPlace{};
+  TPostedSteps steps;
+  // Up from no selection selects the last entry, and once more Select All.
+  const auto readAndSelectAll = [&] {
+    const HWND popup = FindWindowA("#32768", nullptr);
+    ASSERT_TRUE(popup && IsWindowVisible(popup));
+    GetWindowRect(popup, &menuPlace);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      char caption[64] = "";
+      GetMenuStringA(menu, static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
+      entries.push_back({state & MF_SEPARATOR ? "-" : caption, !(state & MF_GRAYED)});
+    }
+    for (int up = 0; up < 2; ++up)
+      PostMessageA(popup, WM_KEYDOWN, VK_UP, 1);
+    PostMessageA(popup, WM_CHAR, '\r', 1);
+  };
+  steps.Post(readAndSelectAll);
+  // Shift+F10, with Shift held: the system sends the menu for it.
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageA(memo, WM_SYSKEYDOWN, VK_F10, 1);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  DrainMessages();
+
+  EXPECT_EQ(entries, (std::vector<TEntry>{{"&Undo", false}, {"-", false}, {"Cu&t", false},
+                                          {"&Copy", false}, {"&Paste", false}, {"&Delete", false},
+                                          {"-", false}, {"Select &All", true}, {"-", false},
+                                          {"Open Page in Browser", true}}));
+  RECT area;
+  GetWindowRect(memo, &area);
+  EXPECT_TRUE(PtInRect(&area, POINT{menuPlace.left, menuPlace.top}));
+  DWORD start = 1, end = 0;
+  SendMessageA(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(memo)));
+  EXPECT_THAT(dialogs.ShellOpened, IsEmpty());
+}
+
 
 TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
   Open();

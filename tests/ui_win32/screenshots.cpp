@@ -1,7 +1,7 @@
 // Takes the pictures of the Windows program for docs/: the main window after
-// a conversion, and the options dialog. Run by tools/windows-screenshots.sh
-// under Wine in a folder holding list.m3u; writes main-window.bmp and
-// options.bmp there.
+// a conversion, the options dialog, and the output area's context menu. Run
+// by tools/windows-screenshots.sh under Wine in a folder holding list.m3u;
+// writes main-window.bmp, options.bmp and menu.bmp there.
 #include <windows.h>
 
 #include <cstdio>
@@ -33,12 +33,8 @@ void Settle() {
   }
 }
 
-// The window as the screen shows it, frame included, as a 24-bit BMP file.
-bool Capture(HWND window, const std::string& path) {
-  RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Settle();
-  RECT frame;
-  GetWindowRect(window, &frame);
+// What the screen shows in frame, as a 24-bit BMP file.
+bool CaptureScreen(const RECT& frame, const std::string& path) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -73,6 +69,15 @@ bool Capture(HWND window, const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// The window as the screen shows it, frame included.
+bool Capture(HWND window, const std::string& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Settle();
+  RECT frame;
+  GetWindowRect(window, &frame);
+  return CaptureScreen(frame, path);
+}
+
 HWND Shown = nullptr;
 bool Captured = false;
 
@@ -80,6 +85,18 @@ void CALLBACK CaptureOptions(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   Captured = Capture(Shown, "options.bmp");
   PostMessageA(Shown, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The main window with the output area's context menu open over it: taken
+// while the menu's own loop runs, which then ends.
+void CALLBACK CaptureMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  RECT frame, menu;
+  GetWindowRect(Shown, &frame);
+  GetWindowRect(FindWindowA("#32768", nullptr), &menu);
+  UnionRect(&frame, &frame, &menu);
+  Captured = CaptureScreen(frame, "menu.bmp");
+  EndMenu();
 }
 
 }  // namespace
@@ -105,5 +122,17 @@ int main() {
   Shown = form.Options().Handle();
   SetTimer(nullptr, 0, 300, &CaptureOptions);
   SendMessageA(GetDlgItem(form.Handle(), static_cast<int>(TMainId::OptionsButton)), BM_CLICK, 0, 0);
+  if (!Captured)
+    return 1;
+
+  // The context menu, as a right click in the output area opens it.
+  Captured = false;
+  Shown = form.Handle();
+  HWND memo = GetDlgItem(form.Handle(), static_cast<int>(TMainId::Memo1));
+  RECT area;
+  GetWindowRect(memo, &area);
+  SetTimer(nullptr, 0, 300, &CaptureMenu);
+  SendMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo),
+               MAKELPARAM(area.left + 120, area.top + 40));
   return Captured ? 0 : 1;
 }

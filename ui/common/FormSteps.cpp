@@ -72,6 +72,16 @@ void TFormSteps::Dropped(std::span<const std::string> paths) {
   });
 }
 
+void TFormSteps::OpenPageChosen() {
+  RunReported(WindowBoxes, [this] { OpenPageItemClick(); });
+}
+
+std::optional<std::string> TFormSteps::PageToOpen() const {
+  if (WrittenPage.empty() || !FileExists(WrittenPage))
+    return std::nullopt;
+  return WrittenPage;
+}
+
 void TFormSteps::FormCreate() {
   if (!LoadSettings(SettingsFile))
     return;
@@ -104,6 +114,8 @@ bool TFormSteps::CreateButtonClick() {
     return false;
   const std::string dest = DestText();
   WritePage(SourceText(), dest);
+  // By its full path: a file dialog may change the current folder.
+  WrittenPage = FullPath(dest);
   WindowView.ShowMemo(PageForMemo(dest, WindowView.MemoCapacity()));
   WindowView.ShowResultArea();
   WindowBoxes.ShowMessage(ConversionSuccessMsg(AddedCount));
@@ -130,6 +142,12 @@ void TFormSteps::TextButtonClick() {
     ListForMemo(SourceText(), list);
   }
   WindowView.ShowResultArea();
+}
+
+// The file may have gone since the menu opened: then nothing opens.
+void TFormSteps::OpenPageItemClick() {
+  if (const auto page = PageToOpen())
+    WindowView.OpenInBrowser(*page);
 }
 
 std::string TFormSteps::SourceText() const {

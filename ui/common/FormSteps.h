@@ -41,6 +41,14 @@ public:
   void Clicked(TMainId button);
   // Files were dropped on the window: one playlist becomes the source.
   void Dropped(std::span<const std::string> paths);
+  // "Open Page in Browser" was chosen in the output area's context menu.
+  void OpenPageChosen();
+
+  // The page "Open Page in Browser" opens, asked as the output area's context
+  // menu opens: the last page Create HTML wrote in this run, by its full
+  // path, while a file of that name exists; nothing, which disables the
+  // entry, before the first page and once the file is gone.
+  std::optional<std::string> PageToOpen() const;
 
   // The steps themselves, raising their errors.
   // Loads the settings file into Settings and, when there is one, its two
@@ -60,6 +68,8 @@ public:
   void OptionsButtonClick();
   // The Text List command.
   void TextButtonClick();
+  // Opens PageToOpen in the browser.
+  void OpenPageItemClick();
 
   TFormView& View() const { return WindowView; }
   TBoxes& Boxes() const { return WindowBoxes; }
@@ -76,4 +86,6 @@ private:
   TFormView& WindowView;
   TBoxes& WindowBoxes;
   const std::string SettingsFile;
+  // The full path of the last page written; empty before the first.
+  std::string WrittenPage;
 };

@@ -45,6 +45,11 @@ inline constexpr TBrowseDialog PageDialog{
 //   not reported.
 // - The window is made with ClientHeight; ShowResultArea makes it taller.
 // - Focus, enabling and texts are those of the layout's controls (Layout.h).
+// - The output area's context menu, opened with the right mouse button or
+//   the menu key, holds the control's usual entries, then a separator and
+//   OpenPageCaption last. That entry is enabled when TFormSteps::PageToOpen,
+//   asked as the menu opens, names a page; choosing it is reported
+//   (TFormSteps::OpenPageChosen).
 class TFormView {
 public:
   virtual ~TFormView() = default;
@@ -78,6 +83,10 @@ public:
   // chosen file's full path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                                 const std::string& folder) = 0;
+  // Opens the file at path with the system's default browser: the desktop's
+  // handler for the file, or the shell's "open". Nothing waits for it.
+  virtual void OpenInBrowser(const std::string& path) = 0;
+
   // Shows the options dialog (TOptionsSteps::Execute over the front end's
   // TOptionsView); true when it was closed with OK.
   virtual bool ExecuteOptions() = 0;

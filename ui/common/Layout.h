@@ -107,6 +107,9 @@ inline constexpr int ResultHeight = 450;
 inline constexpr std::string_view SourceButtonAccessibleName = "Browse for the playlist";
 inline constexpr std::string_view DestButtonAccessibleName = "Browse for the page";
 
+// The last entry of the output area's context menu.
+inline constexpr std::string_view OpenPageCaption = "Open Page in Browser";
+
 inline constexpr TWindowFrame OptionsWindow{"OptionsDlg", "Options", 466, 403,
                                            "Times New Roman", 11, true};
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QUrl>
 #include <QByteArrayList>
 #include <QtGlobal>
 
@@ -167,4 +169,8 @@ std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return dialog.selectedFiles().constFirst();
+}
+
+void TQtSystemDialogs::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
 }

@@ -12,6 +12,7 @@
 
 class QDialog;
 class QFileDialog;
+class QUrl;
 
 // The boxes and dialogs the Qt windows show. Everything that waits for the
 // user goes through here, so that a test can answer in its place.
@@ -21,6 +22,9 @@ public:
   virtual bool ExecDialog(QDialog& dialog) = 0;
   // Shows a file dialog; the chosen file's full path, nothing when cancelled.
   virtual std::optional<QString> ExecFileDialog(QFileDialog& dialog) = 0;
+  // Hands url to the desktop's default handler for it, which it starts
+  // without waiting; a test writes the url down instead.
+  virtual void OpenUrl(const QUrl& url) = 0;
 };
 
 // Without a display to show windows on, or with none that can be opened (a
@@ -54,4 +58,5 @@ public:
   void ShowErrorBox(const std::string& text) override;
   bool ExecDialog(QDialog& dialog) override;
   std::optional<QString> ExecFileDialog(QFileDialog& dialog) override;
+  void OpenUrl(const QUrl& url) override;
 };

@@ -1,9 +1,11 @@
 #include "ui/qt/M3ucode.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -15,12 +17,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QUrl>
 
 #include "ui/common/Layout.h"
 #include "ui/qt/Controls.h"
@@ -57,6 +61,30 @@ bool AcceptPlaylist(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   return true;
+}
+
+// The output area: its context menu, from the right mouse button or the
+// menu key, is the control's own with the window's entries added at its end.
+class TMemo : public QPlainTextEdit {
+public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+  std::function<void(QMenu&)> AddToMenu;
+
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (AddToMenu)
+      AddToMenu(*menu);
+    menu->popup(event->globalPos());
+  }
+};
+
+// The file at path as a URL, every byte of its name kept, whatever its
+// encoding (as a drop brings names in).
+QUrl FileUrl(const std::string& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 }
 
 // Enter on a focused push button presses it, as Space does: what users of
@@ -123,9 +151,10 @@ TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
   Label2        = Make<QLabel>        (this, TMainId::Label2);
   CreateButton  = Make<QPushButton>   (this, TMainId::CreateButton);
   OptionsButton = Make<QPushButton>   (this, TMainId::OptionsButton);
-  Memo1         = Make<QPlainTextEdit>(this, TMainId::Memo1);
+  auto* memo    = Make<TMemo>         (this, TMainId::Memo1);
   TextButton    = Make<QPushButton>   (this, TMainId::TextButton);
   SetTabOrder(this, MainControls);
+  Memo1 = memo;
 
   // QLineEdit::setText reports a change only when the text differs, as the
   // view promises.
@@ -136,6 +165,14 @@ TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
                                    {TMainId::OptionsButton, OptionsButton},
                                    {TMainId::TextButton, TextButton}})
     connect(button, &QPushButton::clicked, this, [this, id = id] { FormSteps.Clicked(id); });
+
+  memo->AddToMenu = [this](QMenu& menu) {
+    menu.addSeparator();
+    QAction* openPage = menu.addAction(Latin1(OpenPageCaption));
+    openPage->setObjectName("OpenPageItem");
+    openPage->setEnabled(FormSteps.PageToOpen().has_value());
+    connect(openPage, &QAction::triggered, this, [this] { FormSteps.OpenPageChosen(); });
+  };
 
   QPalette red = CreateButton->palette();
   red.setColor(QPalette::ButtonText, Qt::red);
@@ -288,4 +325,8 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
 
 bool TForm1::ExecuteOptions() {
   return OptionsDlg->Execute();
+}
+
+void TForm1::OpenInBrowser(const std::string& path) {
+  Dialogs.OpenUrl(FileUrl(path));
 }

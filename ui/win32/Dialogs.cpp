@@ -1,5 +1,7 @@
 #include "ui/win32/Dialogs.h"
 
+#include <shellapi.h>
+
 int TWinSystemDialogs::Box(const std::string& text, const char* caption, UINT style) {
   return MessageBoxA(Owner, text.c_str(), caption, style);
 }
@@ -23,4 +25,9 @@ void TWinSystemDialogs::ShowErrorBox(const std::string& text) {
 
 bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {
   return (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) != FALSE;
+}
+
+// The shell tells the user itself when no program opens the file.
+void TWinSystemDialogs::ShellOpen(const std::wstring& file) {
+  ShellExecuteW(Owner, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

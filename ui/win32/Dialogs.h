@@ -17,6 +17,9 @@ public:
   // Shows the common file dialog described by dialog, the open one or the
   // save one; true when the user chose a file (its path is in dialog.lpstrFile).
   virtual bool RunFileDialog(OPENFILENAMEA& dialog, bool save) = 0;
+  // Opens file with the shell's "open", which starts its program without
+  // waiting for it; a test writes the file down instead.
+  virtual void ShellOpen(const std::wstring& file) = 0;
 };
 
 // The system's own message boxes and common file dialogs, owned by
@@ -29,6 +32,7 @@ public:
   void ShowMessage(const std::string& message) override;
   void ShowErrorBox(const std::string& text) override;
   bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override;
+  void ShellOpen(const std::wstring& file) override;
 
 private:
   int Box(const std::string& text, const char* caption, UINT style);

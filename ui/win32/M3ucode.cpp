@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 #include <uxtheme.h>
+#include <windowsx.h>
 
 #include <array>
 #include <vector>
@@ -24,6 +25,36 @@ constexpr COLORREF CreateButtonText = RGB(255, 0, 0);
 // given; this one lets the dialog do everything itself.
 UINT_PTR CALLBACK KeepDialogSize(HWND, UINT, WPARAM, LPARAM) {
   return 0;
+}
+
+// The entries of the output area's context menu.
+enum TMemoCommand : UINT { MemoUndo = 1, MemoCut, MemoCopy, MemoPaste, MemoDelete, MemoSelectAll,
+                           MemoOpenPage };
+
+// The output area answers its context menu itself, in place of the edit's own.
+constexpr UINT_PTR MemoMenuHook = 1;
+LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR form) {
+  switch (message) {
+    case WM_CONTEXTMENU:
+      reinterpret_cast<TForm1*>(form)->ShowMemoMenu(lParam);
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(memo, &MemoProcedure, MemoMenuHook);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(memo, message, wParam, lParam);
+}
+
+// A text of the system's code page in UTF-16.
+std::wstring Wide(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   SendMessageA(memo, EM_SETLIMITTEXT, MemoLimit, 0);
   const auto limit = static_cast<std::size_t>(SendMessageA(memo, EM_GETLIMITTEXT, 0, 0));
   Capacity = {limit / 2, MemoLineChars};
+  SetWindowSubclass(memo, &MemoProcedure, MemoMenuHook, reinterpret_cast<DWORD_PTR>(this));
 
   FormSteps.Created();
   OptionsDlg = std::make_unique<TOptionsDlg>(Window, dialogs);
@@ -299,4 +331,65 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
 
 bool TForm1::ExecuteOptions() {
   return OptionsDlg->Execute();
+}
+
+void TForm1::OpenInBrowser(const std::string& path) {
+  Dialogs.ShellOpen(Wide(path));
+}
+
+// The edit's own menu cannot be added to: this one has its entries, enabled
+// as the edit enables them, and sends the messages the edit's would.
+void TForm1::ShowMemoMenu(LPARAM at) {
+  const HWND memo = Control(TMainId::Memo1);
+  if (GetFocus() != memo)
+    SetFocus(memo);
+  DWORD start = 0, end = 0;
+  SendMessageA(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const bool selected = start != end;
+  const bool writable = !(GetWindowLongPtrA(memo, GWL_STYLE) & ES_READONLY);
+  const auto length = static_cast<DWORD>(GetWindowTextLengthA(memo));
+
+  POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (place.x == -1 && place.y == -1) {
+    // From the keyboard: at the caret when it is in view, else at the
+    // output area's corner.
+    place = {0, 0};
+    const LRESULT caret = SendMessageA(memo, EM_POSFROMCHAR, end, 0);
+    RECT client;
+    GetClientRect(memo, &client);
+    const POINT point{GET_X_LPARAM(caret), GET_Y_LPARAM(caret)};
+    if (caret != -1 && PtInRect(&client, point))
+      place = point;
+    ClientToScreen(memo, &place);
+  }
+
+  const HMENU menu = CreatePopupMenu();
+  const auto add = [&](UINT id, const char* caption, bool enabled) {
+    AppendMenuA(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
+  };
+  add(MemoUndo, "&Undo", writable && SendMessageA(memo, EM_CANUNDO, 0, 0));
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  add(MemoCut, "Cu&t", writable && selected);
+  add(MemoCopy, "&Copy", selected);
+  add(MemoPaste, "&Paste", writable && IsClipboardFormatAvailable(CF_TEXT));
+  add(MemoDelete, "&Delete", writable && selected);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  add(MemoSelectAll, "Select &All", start != 0 || end != length);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  add(MemoOpenPage, std::string(OpenPageCaption).c_str(), FormSteps.PageToOpen().has_value());
+  const auto chosen = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+      place.x, place.y, 0, memo, nullptr));
+  DestroyMenu(menu);
+
+  switch (chosen) {
+    case MemoUndo: SendMessageA(memo, WM_UNDO, 0, 0); break;
+    case MemoCut: SendMessageA(memo, WM_CUT, 0, 0); break;
+    case MemoCopy: SendMessageA(memo, WM_COPY, 0, 0); break;
+    case MemoPaste: SendMessageA(memo, WM_PASTE, 0, 0); break;
+    case MemoDelete: SendMessageA(memo, WM_CLEAR, 0, 0); break;
+    case MemoSelectAll: SendMessageA(memo, EM_SETSEL, 0, -1); break;
+    case MemoOpenPage: FormSteps.OpenPageChosen(); break;
+    default: break;
+  }
 }

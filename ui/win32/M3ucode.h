@@ -41,6 +41,11 @@ public:
   // Runs the program's event loop until it ends; its exit status.
   int Run();
 
+  // The output area's context menu at at (screen coordinates; -1, -1 from
+  // the keyboard): the edit's usual entries, then the window's; what is
+  // chosen is done.
+  void ShowMemoMenu(LPARAM at);
+
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Rescaled() override;
@@ -65,6 +70,7 @@ private:
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                         const std::string& folder) override;
   bool ExecuteOptions() override;
+  void OpenInBrowser(const std::string& path) override;
 
   TWinDialogs& Dialogs;
   TFormSteps FormSteps;
