@@ -59,19 +59,7 @@ bool TTextReader::Fill() {
 // A line that ReadLineView does not find whole in the block as it stands.
 std::string_view TTextReader::ReadLineAnyhow() {
   if (Eof()) return last = {};
-  const std::size_t mark = NextMark(pos);
-  if (mark < end) {
-    const std::size_t start = pos;
-    if (buffer[mark] == '\n') {
-      pos = mark + 1;
-      return last = {buffer.data() + start, mark - start};
-    }
-    if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
-      pos = mark + 2;
-      return last = {buffer.data() + start, mark - start};
-    }
-  }
-  return last = ReadPieces();
+  return BlockLineOr([this] { return last = ReadPieces(); });
 }
 
 void TTextReader::TPieced::Append(const char* text, std::size_t count) {

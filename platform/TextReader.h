@@ -34,20 +34,7 @@ public:
   // lines can use both; the second line after it may take its place.
   std::string_view ReadLineView() {
     // Most lines end in LF or CR LF within the block.
-    if (pos < end && buffer[pos] != CtrlZ) {
-      const std::size_t mark = NextMark(pos);
-      if (mark < end) {
-        const std::size_t start = pos;
-        if (buffer[mark] == '\n') {
-          pos = mark + 1;
-          return last = {buffer.data() + start, mark - start};
-        }
-        if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
-          pos = mark + 2;
-          return last = {buffer.data() + start, mark - start};
-        }
-      }
-    }
+    if (pos < end && buffer[pos] != CtrlZ) return BlockLineOr([this] { return ReadLineAnyhow(); });
     return ReadLineAnyhow();
   }
   void ReadLine(std::string& line) {
@@ -59,6 +46,25 @@ public:
 
 private:
   bool Fill();
+  // The line at pos when it ends in LF or CR LF within the block, taken as
+  // the last line with pos moved past its line break; otherwise what
+  // otherwise() gives.
+  template <typename TOtherwise>
+  std::string_view BlockLineOr(TOtherwise otherwise) {
+    const std::size_t mark = NextMark(pos);
+    if (mark < end) {
+      const std::size_t start = pos;
+      if (buffer[mark] == '\n') {
+        pos = mark + 1;
+        return last = {buffer.data() + start, mark - start};
+      }
+      if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+        pos = mark + 2;
+        return last = {buffer.data() + start, mark - start};
+      }
+    }
+    return otherwise();
+  }
   std::string_view ReadLineAnyhow();
   std::string_view ReadPieces();
   // The first LF, CR or Ctrl-Z in the block from index from on, or end.
