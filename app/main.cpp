@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QMetaObject>
 
-#include "platform/Files.h"
+#include "platform/FileQueries.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"

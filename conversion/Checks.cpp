@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "platform/Files.h"
+#include "platform/FileQueries.h"
+#include "platform/TextReader.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/FileQueries.h"
 #include "platform/Paths.h"
 #include "platform/TextBlocks.h"
 #include "settings/Settings.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "conversion/Reader.h"
-#include "platform/Files.h"
+#include "platform/TextWriter.h"
 
 // Run state of the page writer; kept after a run until the next one starts.
 extern std::string LastArtist;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/TextBlocks.h"
 

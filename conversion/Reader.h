@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
+#include "platform/TextReader.h"
 
 // One song of the playlist as display texts.
 struct TEntry {

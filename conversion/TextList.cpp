@@ -1,6 +1,6 @@
 #include "conversion/TextList.h"
 
-#include "platform/Files.h"
+#include "platform/TextReader.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "FuzzReport.h"
 #include "conversion/Reader.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FuzzReport.h"
 #include "PageInput.h"
 #include "conversion/PageWriter.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

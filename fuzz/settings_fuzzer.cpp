@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzReport.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Files.h"
-#include "platform/FileSystem.h"
+#include "platform/FileError.h"
+#include "platform/FileQueries.h"
+#include "platform/Folders.h"
+#include "platform/RecordFile.h"
 #include "settings/Settings.h"
 
 namespace {

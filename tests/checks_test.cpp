@@ -11,7 +11,8 @@
 #include "TestSystem.h"
 #include "conversion/Checks.h"
 #include "conversion/PageWriter.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
+#include "platform/TextReader.h"
 #include "settings/Settings.h"
 
 namespace {

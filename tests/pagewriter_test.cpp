@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
+#include "platform/FileError.h"
 #include "settings/Settings.h"
 
 using ::testing::HasSubstr;

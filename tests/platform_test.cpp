@@ -11,9 +11,13 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "platform/DateTime.h"
-#include "platform/FileSystem.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
+#include "platform/FileQueries.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
+#include "platform/RecordFile.h"
+#include "platform/TextReader.h"
+#include "platform/TextWriter.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/Reader.h"
+#include "platform/FileError.h"
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;

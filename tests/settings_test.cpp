@@ -19,7 +19,9 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "platform/TextEncoding.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
+#include "platform/FileQueries.h"
+#include "platform/Folders.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

@@ -6,7 +6,7 @@
 
 #include "TestFiles.h"
 #include "conversion/TextList.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -50,10 +50,10 @@ run_windows_suite() {
 
 if [ "$mode" = test-windows ]; then
   ensure_packages "${windows_packages[@]}"
-  for arch in x86_64:build-windows i686:build-windows-32; do
-    cmake -S . -B "${arch#*:}" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${arch%%:*}-w64-mingw32.cmake"
-    cmake --build "${arch#*:}" -j"$(nproc)"
+  # build-windows/ and build-windows-32/ (CMakePresets.json).
+  for preset in windows-64 windows-32; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j"$(nproc)"
   done
   # 32-bit Wine: Debian's own where the kernel runs 32-bit code; elsewhere
   # Debian's under qemu, from the folder of shared tools beside the project
@@ -92,8 +92,9 @@ ensure_packages "${packages[@]}"
 # The whole suite includes the pages shown in headless Chromium.
 [ "$mode" = test ] && ensure_packages chromium
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+# build/ (CMakePresets.json).
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 
 case $mode in
   test)

@@ -26,20 +26,17 @@ source tools/packages.sh
 
 jobs=$(nproc)
 
-# The libFuzzer targets in a build folder, with or without the SSE2 scanning.
-fuzz_build() {
-  local folder=$1 vector=$2
-  cmake -S . -B "$folder" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTUNELARK_BUILD_FUZZ=ON -DTUNELARK_BUILD_UI=OFF -DTUNELARK_BUILD_TESTS=OFF \
-    -DTUNELARK_BUILD_BENCH=OFF -DTUNELARK_VECTOR_SCAN="$vector" >/dev/null
-  cmake --build "$folder" -j"$jobs"
+# Configures and builds the folder of a preset of CMakePresets.json.
+preset_build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
 }
 
 fuzz() {
   local seconds=${1:-30} share target build status corpora dict log
   ensure_packages cmake make clang libclang-rt-14-dev
-  fuzz_build build-fuzz ON
-  fuzz_build build-fuzz-scalar OFF
+  preset_build fuzz          # build-fuzz/
+  preset_build fuzz-scalar   # build-fuzz-scalar/
   rm -rf build-fuzz/seeds
   build-fuzz/fuzz/fuzz_seeds tests/data build-fuzz/seeds
   mkdir -p build-fuzz/artifacts
@@ -72,10 +69,7 @@ fuzz() {
 
 sanitize() {
   ensure_packages cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev fonts-liberation
-  local flags="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
-    -DTUNELARK_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-asan -j"$jobs"
+  preset_build asan   # build-asan/
   # TextReader.TooManyOpenFiles uses up every file descriptor on purpose, and
   # UBSan needs one (a pipe) to look at an object's type: it then reports a
   # bad vptr on the exception being caught. The test runs in the plain build.
@@ -96,10 +90,7 @@ sanitize() {
 
 scalar() {
   ensure_packages cmake make g++ libgtest-dev libgmock-dev
-  local flags="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
-    -DTUNELARK_VECTOR_SCAN=OFF -DTUNELARK_BUILD_UI=OFF -DTUNELARK_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-scalar -j"$jobs"
+  preset_build scalar   # build-scalar/
   # TooManyOpenFiles as in sanitize; the pages in Chromium do not depend on
   # how the text was scanned.
   local status=0

@@ -1,4 +1,6 @@
-#include "platform/win32/Handles.h"
+#include "platform/win32/DeviceNames.h"
+
+#include <windows.h>
 
 #include <string_view>
 

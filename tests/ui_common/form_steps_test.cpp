@@ -9,7 +9,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
-#include "platform/Files.h"
+#include "platform/FileError.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/common/CommandLine.h"

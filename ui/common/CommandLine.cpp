@@ -1,7 +1,7 @@
 #include "ui/common/CommandLine.h"
 
 #include "conversion/PageWriter.h"
-#include "platform/Files.h"
+#include "platform/FileQueries.h"
 #include "ui/common/Boxes.h"
 #include "ui/common/FormSteps.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "conversion/PageWriter.h"
-#include "platform/Files.h"
+#include "platform/FileQueries.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"

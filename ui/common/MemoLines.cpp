@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "conversion/TextList.h"
-#include "platform/FileSystem.h"
+#include "platform/FileQueries.h"
 #include "ui/common/Boxes.h"
 
 bool TMemoLines::Add(std::string_view line) {

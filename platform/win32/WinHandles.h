@@ -4,27 +4,10 @@
 
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/FileError.h"
+#include "platform/win32/DeviceNames.h"
 
-// Small pieces the Windows files share.
-
-// A name that leads to a device rather than to a file on a disk, told from
-// the name alone so that nothing is opened: every form of the system's device
-// and object names ("\\.\pipe\x", "//./pipe/x", "\??\PIPE\x",
-// "\\.\GLOBALROOT\Device\NamedPipe\x", "\\.\COM1"), a network path to the
-// pipes or mailslots of a server, and the reserved names (CON, NUL, COM1 and
-// the rest) with any extension in any folder. "\\?\C:\x" and
-// "\\?\UNC\server\share\x" name files.
-bool IsDeviceName(const std::string& path);
-
-// A "*" or "?" in path, outside the prefix "\\?\" or "\??\": no file's name
-// holds one.
-bool HasWildcard(const std::string& path);
-
-// How much of path comes before its first folder: the drive and its root
-// ("C:\"), the prefix with its drive or volume ("\\?\C:\"), or a network
-// path's server and share ("\\server\share\", "\\?\UNC\server\share\").
-std::size_t RootLength(const std::string& path);
+// Handles of the system that the Windows files share.
 
 // Opens path only to ask about it: no right to read or write is asked for,
 // so the file opens even while another program holds it without sharing,

@@ -1,13 +1,13 @@
-#include "platform/SystemFiles.h"
+#include "platform/FileHandles.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
-#include "platform/Paths.h"
-#include "platform/win32/Handles.h"
+#include "platform/FileError.h"
+#include "platform/win32/DeviceNames.h"
+#include "platform/win32/WinHandles.h"
 
 namespace {
 
@@ -49,67 +49,6 @@ int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDL
 constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// Room left in a path for the names of the files the program keeps in its
-// folder, temporary names included.
-constexpr std::size_t NameRoom = 64;
-
-}  // namespace
-
-std::string FileErrorMsg(int code, const std::string& path) {
-  if (HasNulByte(path)) return std::string(InvalidFilenameMsg);
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND: return std::string(FileNotFoundMsg);
-    case ERROR_PATH_NOT_FOUND: return std::string(InvalidFilenameMsg);
-    case ERROR_TOO_MANY_OPEN_FILES: return std::string(TooManyOpenFilesMsg);
-    case ERROR_ACCESS_DENIED: return std::string(FileAccessDeniedMsg);
-    default: return IOErrorMsg(code);
-  }
-}
-
-bool FileExists(const std::string& path) {
-  // No file name holds a wildcard; the search would take it as a pattern.
-  // The "?" of the prefix "\\?\" is none.
-  if (path.empty() || HasNulByte(path) || IsDeviceName(path) || HasWildcard(path)) return false;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
-  // A name found may still be a link that leads nowhere or to a folder, or
-  // a device's name; only what opens as a file on a disk is one.
-  TWinHandle file(OpenToAsk(path));
-  return file.IsOpen() && IsDiskFile(file.handle);
-}
-
-std::string FullPath(const std::string& path) {
-  if (path.empty() || HasNulByte(path)) return path;
-  std::string full(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()),
-                                          full.data(), nullptr);
-    if (length == 0) return path;
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length);  // the room it asks for, its terminating zero included
-  }
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  TWinHandle first(OpenToAsk(a));
-  if (!first.IsOpen()) return false;
-  TWinHandle second(OpenToAsk(b));
-  if (!second.IsOpen()) return false;
-  BY_HANDLE_FILE_INFORMATION one, other;
-  return GetFileInformationByHandle(first.handle, &one) &&
-         GetFileInformationByHandle(second.handle, &other) &&
-         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
-         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
-}
-
-namespace {
-
 // A save that was killed before it could move its temporary file into place
 // left that file behind. Each save removes those of processes that have
 // ended (and of this one, which saves one file at a time); a save still
@@ -139,89 +78,7 @@ void RemoveStaleTemps(const std::string& path) {
   FindClose(search);
 }
 
-// The text in the system's code page; nothing when a character has no byte
-// there (the code page would put a "?" or a look-alike in its place).
-std::optional<std::string> InCodePage(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  // A code page of UTF-8 spells everything, and takes no such flags.
-  const bool utf8 = GetACP() == CP_UTF8;
-  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-  BOOL lost = FALSE;
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr,
-                                       utf8 ? nullptr : &lost);
-  if (size <= 0 || lost) return std::nullopt;
-  std::string result(static_cast<std::size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_ACP, flags, text.data(), length, result.data(), size, nullptr,
-                          utf8 ? nullptr : &lost) != size || lost)
-    return std::nullopt;
-  return result;
-}
-
-// The folder of the running program as the system names it, ending in a
-// separator; empty when it cannot tell.
-std::wstring ProgramFolderWide() {
-  // The longest path the system can give is 32767 characters.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    // A name that filled the whole buffer may have been cut.
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    if (path.size() > 32768) return {};
-    path.resize(path.size() * 2);
-  }
-  const std::size_t separator = path.find_last_of(L"\\/:");
-  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
-}
-
-// The folder's short name (its 8.3 name in each part), which the system
-// makes of characters every code page has; empty where the disk keeps none.
-std::wstring ShortName(const std::wstring& folder) {
-  std::wstring name(MAX_PATH, L'\0');
-  DWORD length = GetShortPathNameW(folder.c_str(), name.data(), static_cast<DWORD>(name.size()));
-  if (length >= name.size()) {
-    name.resize(length);
-    length = GetShortPathNameW(folder.c_str(), name.data(), static_cast<DWORD>(name.size()));
-  }
-  if (length == 0 || length >= name.size()) return {};
-  name.resize(length);
-  return name;
-}
-
-// The program's folder in the code page the program's file calls take:
-// by its own name where the code page can spell it, else by its short name.
-std::optional<std::string> ProgramFolderInCodePage(const std::wstring& folder) {
-  if (std::optional<std::string> named = InCodePage(folder)) return named;
-  const std::wstring shortName = ShortName(folder);
-  if (shortName.empty()) return std::nullopt;
-  return InCodePage(shortName);
-}
-
-constexpr std::string_view UnspelledFolderMsg =
-    "The program's folder has a name that this system's code page cannot spell, and no short "
-    "name";
-
 }  // namespace
-
-std::string ExecutableFolder() {
-  const std::wstring folder = ProgramFolderWide();
-  if (folder.empty()) return {};
-  const std::optional<std::string> named = ProgramFolderInCodePage(folder);
-  // The program's files must fit beside it within the length the system's
-  // "A" calls take.
-  if (!named || named->size() + NameRoom >= MAX_PATH) return {};
-  return *named;
-}
-
-std::string ExecutableFolderTrouble() {
-  const std::wstring folder = ProgramFolderWide();
-  if (!folder.empty() && !ProgramFolderInCodePage(folder)) return std::string(UnspelledFolderMsg);
-  return std::string(NoProgramFolderMsg);
-}
 
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
   handle = NoFile;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
+// An open file of the system: a descriptor, or a handle on Windows.
+using TFileHandle = std::intptr_t;
+inline constexpr TFileHandle NoFile = -1;
 
 // The file calls of the operating system, one implementation per system. Each
 // answers 0 or the system's own error code; the callers turn codes into the
@@ -28,6 +31,17 @@ int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t
 // Makes sure what was written is on the disk, not only in the system's cache.
 int SysFlush(TFileHandle handle);
 int SysClose(TFileHandle handle);
+
+// Opens path as SysOpen does; raises the file error when the system refuses,
+// "Invalid filename" for a path with a NUL byte.
+TFileHandle OpenFile(const std::string& path, TOpenMode mode);
+// Closes the file when it goes out of scope, on every path.
+struct TFileCloser {
+  TFileHandle handle;
+  ~TFileCloser() {
+    if (handle != NoFile) SysClose(handle);
+  }
+};
 
 // Creates a new, empty file for writing in the folder of path under a name of
 // its own (tempPath), to be moved over path by SysReplace once it is complete.

@@ -1,7 +1,6 @@
-#include "platform/SystemFiles.h"
+#include "platform/FileHandles.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -11,17 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Paths.h"
+#include "platform/FileError.h"
 
 namespace {
 
-bool IsFolderMode(unsigned mode) { return (mode & S_IFMT) == S_IFDIR; }
 bool IsFileMode(unsigned mode) { return (mode & S_IFMT) == S_IFREG; }
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && IsFolderMode(info.st_mode);
-}
 
 int OpenFlags(TOpenMode mode) {
   switch (mode) {
@@ -85,82 +78,7 @@ void RemoveStaleTemps(const std::string& path) {
   ::closedir(listing);
 }
 
-// Room left in a path for the names of the files the program keeps in its
-// folder, temporary names included.
-constexpr std::size_t NameRoom = 64;
-
 }  // namespace
-
-std::string FileErrorMsg(int code, const std::string& path) {
-  if (HasNulByte(path)) return std::string(InvalidFilenameMsg);
-  switch (code) {
-    case ENOENT: {
-      // The system reports a missing file and a missing folder on the way
-      // alike; tell them apart as the messages do.
-      std::string folder(ExtractFilePath(path));
-      if (folder.empty() || IsFolder(folder)) return std::string(FileNotFoundMsg);
-      return std::string(InvalidFilenameMsg);
-    }
-    case ENOTDIR:
-      return std::string(InvalidFilenameMsg);
-    case EMFILE:
-    case ENFILE:
-      return std::string(TooManyOpenFilesMsg);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return std::string(FileAccessDeniedMsg);
-    default:
-      return IOErrorMsg(code);
-  }
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && !HasNulByte(path) && ::stat(path.c_str(), &info) == 0 &&
-         IsFileMode(info.st_mode);
-}
-
-std::string FullPath(const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
-  const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
-  if (!here) return path;
-  std::string full(here.get());
-  if (full.back() != '/') full += '/';
-  return full + path;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty() || HasNulByte(a) || HasNulByte(b)) return false;
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::string ExecutableFolder() {
-  // The system names the running program in /proc. It cannot name one whose
-  // path is longer than PATH_MAX (the call then fails), and without /proc it
-  // names none: the folder is then unknown, and the working folder is no
-  // stand-in for it.
-  std::string path(PATH_MAX, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0) return {};
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  std::string folder = FolderOf(path);
-  if (folder.empty() || folder.front() != '/' || HasNulByte(folder)) return {};
-  // A path the system would refuse as too long is no way to the files there.
-  if (folder.size() + NameRoom >= PATH_MAX) return {};
-  return folder;
-}
-
-std::string ExecutableFolderTrouble() { return std::string(NoProgramFolderMsg); }
 
 int SysOpen(const std::string& path, TOpenMode mode, TFileHandle& handle) {
   handle = NoFile;

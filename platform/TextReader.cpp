@@ -1,0 +1,137 @@
+#include "platform/TextReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/FileError.h"
+
+namespace {
+
+constexpr std::size_t ReadBufferSize = 1 << 18;
+constexpr char CtrlZ = TTextReader::CtrlZ;
+
+bool Holds(const std::vector<char>& block, std::string_view text) {
+  auto first = reinterpret_cast<std::uintptr_t>(block.data());
+  auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  return !block.empty() && at >= first && at < first + block.size();
+}
+
+}  // namespace
+
+TTextReader::~TTextReader() { Close(); }
+
+void TTextReader::Open(const std::string& path) {
+  Close();
+  handle = OpenFile(path, TOpenMode::Read);
+  name = path;
+  buffer.resize(ReadBufferSize + Slack);
+  pos = end = 0;
+}
+
+void TTextReader::Close() noexcept {
+  if (handle != NoFile) SysClose(handle);
+  handle = NoFile;
+  pos = end = 0;
+  last = {};
+  // A very long line leaves no storage of its size behind.
+  for (TPieced& line : pieced) line.Release();
+  std::vector<char>().swap(held);
+}
+
+bool TTextReader::Fill() {
+  if (pos < end) return true;
+  if (handle == NoFile) return false;
+  // The line handed out last may still be in use: its block is kept aside.
+  if (Holds(buffer, last)) {
+    buffer.swap(held);
+    buffer.resize(ReadBufferSize + Slack);
+  }
+  std::size_t got;
+  if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
+  pos = 0;
+  end = got;
+  return end > 0;
+}
+
+// A line that ReadLineView does not find whole in the block as it stands.
+std::string_view TTextReader::ReadLineAnyhow() {
+  if (Eof()) return last = {};
+  return BlockLineOr([this] { return last = ReadPieces(); });
+}
+
+void TTextReader::TPieced::Append(const char* text, std::size_t count) {
+  if (capacity - size < count) {
+    const std::size_t grown = std::max(2 * capacity, size + count);
+    void* moved = std::realloc(data, grown);
+    if (!moved) throw std::bad_alloc();
+    data = static_cast<char*>(moved);
+    capacity = grown;
+  }
+  if (count) std::memcpy(data + size, text, count);
+  size += count;
+}
+
+void TTextReader::TPieced::Release() noexcept {
+  std::free(data);
+  data = nullptr;
+  size = capacity = 0;
+}
+
+// A line that is not one piece of the block, put together in storage of its
+// own.
+std::string_view TTextReader::ReadPieces() {
+  TPieced& line = last.data() && pieced[0].data == last.data() ? pieced[1] : pieced[0];
+  line.size = 0;
+  bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
+  while (Fill()) {
+    const char* start = buffer.data() + pos;
+    std::size_t available = end - pos;
+    auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
+    std::size_t length = lineFeed ? static_cast<std::size_t>(lineFeed - start) : available;
+    pos += lineFeed ? length + 1 : length;
+    if (!skipping) {
+      if (auto* ctrlZ = static_cast<const char*>(std::memchr(start, CtrlZ, length))) {
+        length = static_cast<std::size_t>(ctrlZ - start);
+        skipping = true;
+      }
+      // Carriage returns never belong to a line's text.
+      const char* piece = start;
+      const char* stop = start + length;
+      while (piece < stop) {
+        auto* cr = static_cast<const char*>(std::memchr(piece, '\r', static_cast<std::size_t>(stop - piece)));
+        const char* pieceEnd = cr ? cr : stop;
+        line.Append(piece, static_cast<std::size_t>(pieceEnd - piece));
+        piece = cr ? cr + 1 : stop;
+      }
+    }
+    if (lineFeed) break;
+  }
+  const std::size_t length = line.size;
+  static constexpr char Zeros[Slack] = {};
+  line.Append(Zeros, Slack);
+  return {line.data, length};
+}
+
+bool FirstLineIs(const std::string& path, std::string_view text) {
+  TFileCloser file{OpenFile(path, TOpenMode::Read)};
+  // The line's text so far: carriage returns never belong to it, a Ctrl-Z
+  // ends it (and one as the very first byte ends the file: an empty line).
+  std::size_t matched = 0;
+  char chunk[16384];
+  for (;;) {
+    std::size_t got;
+    if (int code = SysRead(file.handle, chunk, sizeof chunk, got)) RaiseFileError(code, path);
+    if (got == 0) return matched == text.size();
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = chunk[i];
+      if (c == '\n' || c == CtrlZ) return matched == text.size();
+      if (c == '\r') continue;
+      if (matched == text.size() || c != text[matched]) return false;
+      ++matched;
+    }
+  }
+}
+

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileHandles.h"
+#include "platform/TextBlocks.h"
+
+// Reads a text file line by line. A line ends at LF; every CR is dropped from
+// the line's text (a CR before LF belongs to the line break, a lone CR is
+// discarded). A Ctrl-Z inside a line ends its text and the rest of that
+// physical line is skipped; a Ctrl-Z at the start of the remaining input is the
+// end of the file. Reading past the end yields an empty line.
+class TTextReader {
+public:
+  static constexpr char CtrlZ = 26;
+  // Bytes that may be read after the end of every line view (their values
+  // mean nothing), so that lines can be scanned in whole blocks.
+  static constexpr std::size_t Slack = 16;
+
+  TTextReader() = default;
+  TTextReader(const TTextReader&) = delete;
+  TTextReader& operator=(const TTextReader&) = delete;
+  ~TTextReader();
+
+  void Open(const std::string& path);
+  bool IsOpen() const { return handle != NoFile; }
+  bool Eof() { return (pos >= end && !Fill()) || buffer[pos] == CtrlZ; }
+  // The next line as a view into the reader's own storage, without a copy.
+  // It stays valid while one more line is read, so that an entry of two
+  // lines can use both; the second line after it may take its place.
+  std::string_view ReadLineView() {
+    // Most lines end in LF or CR LF within the block. The rest, the end of
+    // the block and a Ctrl-Z (even one at the start) take the long way.
+    return BlockLineOr([this] { return ReadLineAnyhow(); });
+  }
+  void ReadLine(std::string& line) {
+    std::string_view view = ReadLineView();
+    line.assign(view.data(), view.size());
+  }
+  std::string ReadLine() { return std::string(ReadLineView()); }
+  void Close() noexcept;
+
+private:
+  bool Fill();
+  // The line at pos when it ends in LF or CR LF within the block, taken as
+  // the last line with pos moved past its line break; otherwise what
+  // otherwise() gives.
+  template <typename TOtherwise>
+  std::string_view BlockLineOr(TOtherwise otherwise) {
+    const std::size_t mark = NextMark(pos);
+    if (mark < end) {
+      const std::size_t start = pos;
+      if (buffer[mark] == '\n') {
+        pos = mark + 1;
+        return last = {buffer.data() + start, mark - start};
+      }
+      if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
+        pos = mark + 2;
+        return last = {buffer.data() + start, mark - start};
+      }
+    }
+    return otherwise();
+  }
+  std::string_view ReadLineAnyhow();
+  std::string_view ReadPieces();
+  // The first LF, CR or Ctrl-Z in the block from index from on, or end.
+  // With SSE2 sixteen bytes at a time: the block is readable Slack bytes past
+  // end, and a candidate found there counts as end.
+  std::size_t NextMark(std::size_t from) const {
+    const char* const text = buffer.data();
+#ifdef TUNELARK_SSE2
+    static_assert(Slack >= TextBlockSize);
+    for (std::size_t i = from; i < end; i += TextBlockSize) {
+      for (unsigned bits = AtMost(LoadBlock(text + i), CtrlZ); bits; bits &= bits - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
+        if (at >= end) return end;
+        const char c = text[at];
+        if (c == '\n' || c == '\r' || c == CtrlZ) return at;
+      }
+    }
+#else
+    for (std::size_t at = from; at < end; ++at) {
+      const char c = text[at];
+      if (c == '\n' || c == '\r' || c == CtrlZ) return at;
+    }
+#endif
+    return end;
+  }
+
+  TFileHandle handle = NoFile;
+  std::string name;
+  std::vector<char> buffer;
+  std::size_t pos = 0;
+  std::size_t end = 0;
+  // The block that holds the line handed out last while the next block is
+  // read into the other one.
+  std::vector<char> held;
+  // Lines that are not one piece of a block (across a block's end, or with a
+  // lone CR or a Ctrl-Z in them), taken in turns. Their storage grows with
+  // realloc, which moves a large block without copying it where the system
+  // can: a very long line is then held once, not once more as it grows.
+  struct TPieced {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    void Append(const char* text, std::size_t count);
+    void Release() noexcept;
+  };
+  TPieced pieced[2];
+  std::string_view last;
+};
+
+// Whether the first line of the file, read by the line rules of TTextReader,
+// is exactly text. Reads no further than needed to tell: a first line that
+// has grown longer than text, or differs from it, ends the reading.
+bool FirstLineIs(const std::string& path, std::string_view text);

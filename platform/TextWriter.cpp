@@ -1,0 +1,74 @@
+#include "platform/TextWriter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/FileError.h"
+
+namespace {
+
+constexpr std::size_t WriteBufferSize = TTextWriter::BufferSize;
+
+}  // namespace
+
+TTextWriter::~TTextWriter() { CloseQuietly(); }
+
+void TTextWriter::Create(const std::string& path) {
+  CloseQuietly();
+  handle = OpenFile(path, TOpenMode::CreateWrite);
+  name = path;
+  // A buffer grown for a long song is not kept for the next page.
+  if (buffer.size() != WriteBufferSize) std::vector<char>(WriteBufferSize).swap(buffer);
+  used = 0;
+}
+
+void TTextWriter::MakeRoom(std::size_t size) {
+  Flush();
+  if (buffer.size() < size) buffer.resize(size);
+}
+
+void TTextWriter::PutLong(std::string_view text) {
+  while (!text.empty()) {
+    if (used == buffer.size()) Flush();
+    std::size_t part = std::min(text.size(), buffer.size() - used);
+    std::memcpy(buffer.data() + used, text.data(), part);
+    used += part;
+    text.remove_prefix(part);
+  }
+}
+
+void TTextWriter::Flush() {
+  std::size_t done = 0;
+  while (done < used) {
+    std::size_t put;
+    if (int code = SysWrite(handle, buffer.data() + done, used - done, put)) {
+      used = 0;
+      throw TError(IOErrorMsg(code));
+    }
+    done += put;
+  }
+  used = 0;
+}
+
+void TTextWriter::Close() {
+  if (handle == NoFile) return;
+  try {
+    Flush();
+  } catch (...) {
+    SysClose(std::exchange(handle, NoFile));
+    throw;
+  }
+  if (int code = SysClose(std::exchange(handle, NoFile))) throw TError(IOErrorMsg(code));
+}
+
+void TTextWriter::CloseQuietly() noexcept {
+  if (handle == NoFile) return;
+  try {
+    Flush();
+  } catch (...) {
+    // the run already failed; its error is the one reported
+  }
+  SysClose(handle);
+  handle = NoFile;
+  used = 0;
+}

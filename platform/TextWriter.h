@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileHandles.h"
+
+// Buffered text writer; its line break is always CR LF. Write failures raise
+// "I/O error %d" with the system's code.
+class TTextWriter {
+public:
+  TTextWriter() = default;
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+  ~TTextWriter();
+
+  // Creates the file, emptying an existing one.
+  void Create(const std::string& path);
+  bool IsOpen() const { return handle != NoFile; }
+  void Put(std::string_view text) {
+    if (text.size() <= buffer.size() - used) {
+      // An empty view may point nowhere, and memcpy may not be given that.
+      if (!text.empty()) std::memcpy(buffer.data() + used, text.data(), text.size());
+      used += text.size();
+    } else {
+      PutLong(text);
+    }
+  }
+  void PutLine(std::string_view text = {}) {
+    Put(text);
+    Put("\r\n");
+  }
+  // Direct writing into the buffer: Reserve gives room for size bytes,
+  // writing out what is buffered when there is too little left, and growing
+  // the buffer for a request larger than BufferSize (until the next Create);
+  // Commit takes the bytes up to end.
+  static constexpr std::size_t BufferSize = 1 << 18;
+  char* Reserve(std::size_t size) {
+    if (buffer.size() - used < size) MakeRoom(size);
+    return buffer.data() + used;
+  }
+  void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
+  // Flushes and closes; raises the write error if the flush fails (the file
+  // is closed all the same).
+  void Close();
+  // Writes out what is buffered and closes, ignoring any error: for a run
+  // that is already failing.
+  void CloseQuietly() noexcept;
+
+private:
+  void PutLong(std::string_view text);
+  void MakeRoom(std::size_t size);
+  void Flush();
+
+  TFileHandle handle = NoFile;
+  std::string name;
+  std::vector<char> buffer;
+  std::size_t used = 0;
+};

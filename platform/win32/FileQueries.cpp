@@ -1,0 +1,77 @@
+#include "platform/FileQueries.h"
+
+#include <windows.h>
+
+#include "platform/FileError.h"
+#include "platform/win32/DeviceNames.h"
+#include "platform/win32/WinHandles.h"
+
+bool FileExists(const std::string& path) {
+  // No file name holds a wildcard; the search would take it as a pattern.
+  // The "?" of the prefix "\\?\" is none.
+  if (path.empty() || HasNulByte(path) || IsDeviceName(path) || HasWildcard(path)) return false;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
+  // A name found may still be a link that leads nowhere or to a folder, or
+  // a device's name; only what opens as a file on a disk is one.
+  TWinHandle file(OpenToAsk(path));
+  return file.IsOpen() && IsDiskFile(file.handle);
+}
+
+std::string FullPath(const std::string& path) {
+  if (path.empty() || HasNulByte(path)) return path;
+  std::string full(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()),
+                                          full.data(), nullptr);
+    if (length == 0) return path;
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);  // the room it asks for, its terminating zero included
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  TWinHandle first(OpenToAsk(a));
+  if (!first.IsOpen()) return false;
+  TWinHandle second(OpenToAsk(b));
+  if (!second.IsOpen()) return false;
+  BY_HANDLE_FILE_INFORMATION one, other;
+  return GetFileInformationByHandle(first.handle, &one) &&
+         GetFileInformationByHandle(second.handle, &other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  TWinHandle file(OpenToAsk(path));
+  if (!file.IsOpen()) return std::nullopt;
+  if (!IsDiskFile(file.handle)) return UINT64_MAX;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.handle, &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool FolderIsWritable(const std::string& folder) {
+  if (folder.empty() || HasNulByte(folder)) return false;
+  // The read-only mark of a folder says nothing about its files, and rights
+  // are a matter of the folder's access list: the only sure answer is a file
+  // made there, which goes again when it is closed.
+  std::string probe = folder;
+  if (probe.back() != '\\' && probe.back() != ':') probe += '\\';
+  probe += "tunelark-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+  HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  // A file of that name left behind by an earlier run of the same number
+  // shows that the folder takes files.
+  return GetLastError() == ERROR_FILE_EXISTS;
+}
