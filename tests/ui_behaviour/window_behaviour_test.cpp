@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string BadDuration =
-    "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
 const std::string ConvertedThree = "message: Conversion successful! 3 files added.";
 const std::string OverwriteQuestion = "warning: The destination file already exists. Overwrite?";
 

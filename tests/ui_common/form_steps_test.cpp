@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeForm.h"
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
@@ -20,9 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
 
 std::string Playlist(const std::vector<std::string>& titles) {
   std::string playlist = "#EXTM3U\r\n";

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
@@ -31,11 +32,6 @@ using ::testing::IsEmpty;
 using ::testing::EndsWith;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string OneSong = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n";
-const std::string TwoSongs = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:62,C - D\r\nd.mp3\r\n";
 
 // The page's lines but the credit line, which carries the time of the run.
 std::vector<std::string> PageLines(const std::string& page) {

@@ -26,6 +26,7 @@
 
 #include "Controls.h"
 #include "FakeDialogs.h"
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
@@ -39,11 +40,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string BadDuration =
-    "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
 
 class FormTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "WinTest.h"
 #include "settings/Settings.h"
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string OneSong = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n";
-const std::string TwoSongs = "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:62,C - D\r\nd.mp3\r\n";
 const std::string ConvertedThree = "Tunelark: Conversion successful! 3 files added.";
 
 // The page with its credit line's date and the home page put back to the

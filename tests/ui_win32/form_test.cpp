@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include "FakeDialogs.h"
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "WinTest.h"
@@ -24,11 +25,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Queen - Bicycle Race, Queen - Radio Ga Ga, ABBA - Waterloo.
-const std::string ThreeSongs = ReadBytes(TestData("list.m3u"));
-const std::string BadDuration =
-    "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
 
 // Where the layout puts a control in the window's client area: a holder's
 // controls lie relative to it.
@@ -303,7 +299,6 @@ TEST_F(FormTest, ShiftF10OpensTheEditsEntriesWithOpenPageInBrowserLast) {
   EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(memo)));
   EXPECT_THAT(dialogs.ShellOpened, IsEmpty());
 }
-
 
 TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
   Open();
