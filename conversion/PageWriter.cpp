@@ -279,8 +279,9 @@ void PrepareMarkup() {
                   Settings.ExcludeMPG || Settings.ExcludeWAV || Settings.ExcludeAllElse;
 }
 
+// A song up to its title, and what follows the title.
 template <class TSink>
-void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   const TMarkup& m = Markup;
   if (newGroup) {
     sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
@@ -290,6 +291,11 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
     sink.Markup(m.SameArtist[parity]);
   }
   sink.Escaped(entry.Title);
+}
+
+template <class TSink>
+void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
+  const TMarkup& m = Markup;
   // Pieces with no field between them were joined into the first of them.
   sink.Markup(m.AfterTitle[parity]);
   if (Settings.IncludeLength) {
@@ -300,6 +306,12 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
     sink.Escaped(entry.FileType);
     sink.Markup(m.AfterType[parity]);
   }
+}
+
+template <class TSink>
+void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+  PutSongStart(sink, entry, newGroup, parity);
+  PutSongEnd(sink, entry, parity);
 }
 
 char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -389,6 +401,34 @@ void AddEntryView(const TEntryView& entry) {
   if (newGroup) GroupArtist.Set<Padded>(entry.Artist);
 }
 
+// A song whose info line is too long to hold: its title is written as it is
+// read, before its file type is known. A song the filter then leaves out,
+// or a failure before its end, takes the page back to where it began.
+void AddLongSong(TEntryView& entry, bool withType) {
+  const std::uint64_t songStart = PageOut.Position();
+  const std::int32_t countBefore = AddedCount;
+  try {
+    ++AddedCount;
+    const int parity = AddedCount % 2 != 0;
+    const bool newGroup = !SameArtist<true>(entry.Artist, GroupArtist.View());
+    TStreamSink sink;
+    PutSongStart(sink, entry, newGroup, parity);
+    for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
+    ReadEntryEnd(entry, withType);
+    if (Markup.Filter && !CanAddType(entry.FileType)) {
+      AddedCount = countBefore;
+      PageOut.Rewind(songStart);
+      return;
+    }
+    PutSongEnd(sink, entry, parity);
+    if (newGroup) GroupArtist.Set<true>(entry.Artist);
+  } catch (...) {
+    AddedCount = countBefore;
+    PageOut.RewindQuietly(songStart);
+    throw;
+  }
+}
+
 void PutHead(const std::string& sourcePath) {
   PageOut.PutLine("<html>");
   PageOut.PutLine("<head>");
@@ -460,8 +500,11 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
     while (!PlaylistIn.Eof()) {
-      ReadNextView(entry, withType);
-      AddEntryView<true>(entry);
+      ReadNextView(entry, withType, true);
+      if (PlaylistIn.LineGoesOn()) [[unlikely]]
+        AddLongSong(entry, withType);
+      else
+        AddEntryView<true>(entry);
     }
     LastArtist.assign(GroupArtist.View());
     PlaylistIn.Close();

@@ -14,6 +14,8 @@ TTextReader PlaylistIn;
 namespace {
 
 constexpr std::string_view InfoMark = "#EXTINF:";
+// A line longer than this may be taken in parts, not held whole.
+constexpr std::size_t LongLineHead = std::size_t{1} << 16;
 // Texts the reader hands out are followed by readable bytes, as the lines
 // of TTextReader are, so that the page writer can copy them in blocks.
 constexpr std::size_t Slack = TTextReader::Slack;
@@ -253,9 +255,9 @@ std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
   entry.FileType = withType ? LowerFileType(path.substr(ExtensionStart(path))) : std::string_view(FileTypeText, 0);
 }
 
-void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
-  std::size_t comma, separator;
-  FindCommaAndSeparator(line, comma, separator);
+// The artist, title and length of an info line, from the places of its
+// first comma and first separator.
+void ReadInfoFields(std::string_view line, std::size_t comma, std::size_t separator, TEntryView& entry) {
   long long length = static_cast<long long>(line.size());
   long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
   if (d == 0) {
@@ -268,7 +270,25 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   }
   std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
   entry.Length = seconds < 0 ? NoLength : LengthOf(seconds);
+}
+
+void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
+  std::size_t comma, separator;
+  FindCommaAndSeparator(line, comma, separator);
+  ReadInfoFields(line, comma, separator, entry);
   ReadTypeOfPath(entry, withType);
+}
+
+// Takes the head of a line too long to hold when it is an info line whose
+// first comma and separator lie within it: everything but the title is
+// known then, and the title is the rest of the line.
+bool ReadLongInfoHead(std::string_view head, TEntryView& entry) {
+  if (!StartsWithInfoMark(head) && !FindPathMarks(head).infoMark) return false;
+  std::size_t comma, separator;
+  FindCommaAndSeparator(head, comma, separator);
+  if (comma == 0 || separator == 0) return false;
+  ReadInfoFields(head, comma, separator, entry);
+  return true;
 }
 
 // An info line that starts with the info mark: the usual "#EXTINF:" digits
@@ -362,8 +382,12 @@ std::string GetLengthStr(std::int32_t seconds) {
   return std::string(text, FormatLength(text, seconds));
 }
 
-void ReadNextView(TEntryView& entry, bool withType) {
-  std::string_view line = PlaylistIn.ReadLineView();
+void ReadNextView(TEntryView& entry, bool withType, bool titleInParts) {
+  std::string_view line = PlaylistIn.ReadLineHead(LongLineHead);
+  if (PlaylistIn.LineGoesOn()) [[unlikely]] {
+    if (titleInParts && ReadLongInfoHead(line, entry)) return;
+    line = PlaylistIn.JoinLineRest();
+  }
   if (StartsWithInfoMark(line)) {
     ReadMarkedInfoLine(line, entry, withType);
     return;
@@ -374,6 +398,14 @@ void ReadNextView(TEntryView& entry, bool withType) {
   else
     ReadPathLine(line, marks, entry, withType);
 }
+
+bool ReadTitlePart(std::string_view& part) {
+  if (!PlaylistIn.LineGoesOn()) return false;
+  part = PlaylistIn.ReadLineRest();
+  return true;
+}
+
+void ReadEntryEnd(TEntryView& entry, bool withType) { ReadTypeOfPath(entry, withType); }
 
 void ReadNext(TEntry& entry) {
   TEntryView view;

@@ -30,6 +30,9 @@ int SysRead(TFileHandle handle, void* data, std::size_t size, std::size_t& got);
 int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t& put);
 // Makes sure what was written is on the disk, not only in the system's cache.
 int SysFlush(TFileHandle handle);
+// Cuts a file opened for writing to its first size bytes and goes on
+// writing from there.
+int SysTruncate(TFileHandle handle, std::uint64_t size);
 int SysClose(TFileHandle handle);
 
 // Opens path as SysOpen does; raises the file error when the system refuses,

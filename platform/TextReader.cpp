@@ -29,6 +29,7 @@ void TTextReader::Open(const std::string& path) {
   name = path;
   buffer.resize(ReadBufferSize + Slack);
   pos = end = 0;
+  goesOn = false;
 }
 
 void TTextReader::Close() noexcept {
@@ -36,6 +37,7 @@ void TTextReader::Close() noexcept {
   handle = NoFile;
   pos = end = 0;
   last = {};
+  goesOn = false;
   // A very long line leaves no storage of its size behind.
   for (TPieced& line : pieced) line.Release();
   std::vector<char>().swap(held);
@@ -57,9 +59,9 @@ bool TTextReader::Fill() {
 }
 
 // A line that ReadLineView does not find whole in the block as it stands.
-std::string_view TTextReader::ReadLineAnyhow() {
+std::string_view TTextReader::ReadLineAnyhow(std::size_t limit) {
   if (Eof()) return last = {};
-  return BlockLineOr([this] { return last = ReadPieces(); });
+  return BlockLineOr([this, limit] { return last = ReadPieces(limit); });
 }
 
 void TTextReader::TPieced::Append(const char* text, std::size_t count) {
@@ -81,8 +83,8 @@ void TTextReader::TPieced::Release() noexcept {
 }
 
 // A line that is not one piece of the block, put together in storage of its
-// own.
-std::string_view TTextReader::ReadPieces() {
+// own: all of it, or its head once that holds limit bytes.
+std::string_view TTextReader::ReadPieces(std::size_t limit) {
   TPieced& line = last.data() && pieced[0].data == last.data() ? pieced[1] : pieced[0];
   line.size = 0;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
@@ -108,11 +110,63 @@ std::string_view TTextReader::ReadPieces() {
       }
     }
     if (lineFeed) break;
+    if (!skipping && line.size >= limit) {
+      goesOn = true;
+      break;
+    }
   }
   const std::size_t length = line.size;
   static constexpr char Zeros[Slack] = {};
   line.Append(Zeros, Slack);
   return {line.data, length};
+}
+
+std::string_view TTextReader::ReadLineRest() {
+  while (goesOn) {
+    // The part before a Ctrl-Z was handed out last time; reading on would
+    // have overwritten it.
+    if (afterCtrlZ) {
+      SkipRestOfLine();
+      break;
+    }
+    if (!Fill()) break;
+    const std::size_t start = pos, mark = NextMark(pos);
+    const std::string_view part(buffer.data() + start, mark - start);
+    pos = mark == end ? end : mark + 1;
+    if (mark < end && buffer[mark] == '\n') {
+      goesOn = false;
+      return part;
+    }
+    afterCtrlZ = mark < end && buffer[mark] == CtrlZ;
+    if (!part.empty()) return part;
+  }
+  goesOn = afterCtrlZ = false;
+  return {};
+}
+
+// Past a Ctrl-Z: the rest of the line up to its LF is not text.
+void TTextReader::SkipRestOfLine() {
+  while (Fill()) {
+    auto* lineFeed = static_cast<const char*>(std::memchr(buffer.data() + pos, '\n', end - pos));
+    if (lineFeed) {
+      pos = static_cast<std::size_t>(lineFeed - buffer.data()) + 1;
+      return;
+    }
+    pos = end;
+  }
+}
+
+std::string_view TTextReader::JoinLineRest() {
+  TPieced& line = pieced[0].data == last.data() ? pieced[0] : pieced[1];
+  line.size = last.size();  // the padding goes
+  while (goesOn) {
+    const std::string_view part = ReadLineRest();
+    line.Append(part.data(), part.size());
+  }
+  const std::size_t length = line.size;
+  static constexpr char Zeros[Slack] = {};
+  line.Append(Zeros, Slack);
+  return last = {line.data, length};
 }
 
 bool FirstLineIs(const std::string& path, std::string_view text) {

@@ -35,8 +35,23 @@ public:
   std::string_view ReadLineView() {
     // Most lines end in LF or CR LF within the block. The rest, the end of
     // the block and a Ctrl-Z (even one at the start) take the long way.
-    return BlockLineOr([this] { return ReadLineAnyhow(); });
+    return BlockLineOr([this] { return ReadLineAnyhow(WholeLine); });
   }
+  // The same, but of a line longer than limit bytes only a first part, of
+  // limit bytes or more: LineGoesOn() then says so until ReadLineRest has
+  // given the rest or JoinLineRest has added it. No other line may be read
+  // meanwhile. A very long line need not be held whole this way.
+  std::string_view ReadLineHead(std::size_t limit) {
+    return BlockLineOr([this, limit] { return ReadLineAnyhow(limit); });
+  }
+  bool LineGoesOn() const { return goesOn; }
+  // The next part of the line that goes on, by the same rules as whole
+  // lines (without its carriage returns, up to a Ctrl-Z); the part is valid
+  // until the next call. At the line's end LineGoesOn() turns false, and
+  // the last part may be empty. The head stays valid meanwhile.
+  std::string_view ReadLineRest();
+  // The whole line whose head was read, as ReadLineView would have given it.
+  std::string_view JoinLineRest();
   void ReadLine(std::string& line) {
     std::string_view view = ReadLineView();
     line.assign(view.data(), view.size());
@@ -65,8 +80,10 @@ private:
     }
     return otherwise();
   }
-  std::string_view ReadLineAnyhow();
-  std::string_view ReadPieces();
+  static constexpr std::size_t WholeLine = ~std::size_t{0};
+  std::string_view ReadLineAnyhow(std::size_t limit);
+  std::string_view ReadPieces(std::size_t limit);
+  void SkipRestOfLine();
   // The first LF, CR or Ctrl-Z in the block from index from on, or end.
   // With SSE2 sixteen bytes at a time: the block is readable Slack bytes past
   // end, and a candidate found there counts as end.
@@ -112,6 +129,8 @@ private:
   };
   TPieced pieced[2];
   std::string_view last;
+  bool goesOn = false;      // last is the head of a line whose rest is unread
+  bool afterCtrlZ = false;  // and the rest of it is no longer text
 };
 
 // Whether the first line of the file, read by the line rules of TTextReader,

@@ -20,6 +20,7 @@ void TTextWriter::Create(const std::string& path) {
   // A buffer grown for a long song is not kept for the next page.
   if (buffer.size() != WriteBufferSize) std::vector<char>(WriteBufferSize).swap(buffer);
   used = 0;
+  written = 0;
 }
 
 void TTextWriter::MakeRoom(std::size_t size) {
@@ -46,8 +47,30 @@ void TTextWriter::Flush() {
       throw TError(IOErrorMsg(code));
     }
     done += put;
+    written += put;
   }
   used = 0;
+}
+
+void TTextWriter::Rewind(std::uint64_t position) {
+  // After a failed write out, less may be left than was put.
+  if (position >= Position()) return;
+  if (position >= written) {
+    used = static_cast<std::size_t>(position - written);
+    return;
+  }
+  used = 0;
+  if (int code = SysTruncate(handle, position)) throw TError(IOErrorMsg(code));
+  written = position;
+}
+
+void TTextWriter::RewindQuietly(std::uint64_t position) noexcept {
+  if (handle == NoFile) return;
+  try {
+    Rewind(position);
+  } catch (...) {
+    // the run already failed; its error is the one reported
+  }
 }
 
 void TTextWriter::Close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ public:
     return buffer.data() + used;
   }
   void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
+  // How many bytes were put since Create, written out or not.
+  std::uint64_t Position() const { return written + used; }
+  // Takes back everything put after position,
+  // cutting the file where it was written out already. RewindQuietly does
+  // what it can and raises nothing: for a run that is already failing.
+  void Rewind(std::uint64_t position);
+  void RewindQuietly(std::uint64_t position) noexcept;
   // Flushes and closes; raises the write error if the flush fails (the file
   // is closed all the same).
   void Close();
@@ -59,4 +67,5 @@ private:
   std::string name;
   std::vector<char> buffer;
   std::size_t used = 0;
+  std::uint64_t written = 0;  // bytes in the file
 };

@@ -362,6 +362,38 @@ struct TLongText {
   std::string text;
 };
 
+// A playlist with long texts: the expected pages hold their markers.
+struct TMarkedPlaylist {
+  // head, a long text of size bytes, tail.
+  void AddFiller(std::string_view head, std::size_t size, std::string_view tail) {
+    TLongText& added = longTexts.emplace_back();
+    added.marker = "@LONG" + std::to_string(longTexts.size()) + "@";
+    unsigned seed = static_cast<unsigned>(longTexts.size());
+    added.text.reserve(size);
+    while (added.text.size() < size) {
+      seed = seed * 1103515245u + 12345u;
+      char c = static_cast<char>(32 + (seed >> 16) % 224);
+      if (c == '<' || c == '>' || c == '\\' || c == '/' || c == ':' || c == '.') c = '&';
+      added.text += c;
+    }
+    bytes += head;
+    bytes += added.text;
+    bytes += tail;
+  }
+
+  // The expected page with its markers replaced by the texts they stand for.
+  std::string Expand(std::string page) const {
+    for (const TLongText& text : longTexts)
+      for (std::size_t at = page.find(text.marker); at != std::string::npos;
+           at = page.find(text.marker, at + text.text.size()))
+        page.replace(at, text.marker.size(), text.text);
+    return page;
+  }
+
+  std::string bytes;
+  std::vector<TLongText> longTexts;
+};
+
 // A playlist of awkward input: hexadecimal, signed and padded durations,
 // 8-bit bytes, lone carriage returns, Ctrl-Z inside lines, a line feed
 // without a carriage return, comment and empty lines, and, at the reader's
@@ -369,7 +401,7 @@ struct TLongText {
 // " - " cut in two. Long filler songs of 200 to 300 KB carry each boundary
 // to its place. It ends at a Ctrl-Z with lines after it. With malformed, a
 // song with the duration "4:05" follows the third boundary.
-struct TAwkwardPlaylist {
+struct TAwkwardPlaylist : TMarkedPlaylist {
   explicit TAwkwardPlaylist(bool malformed) {
     bytes = "#EXTM3U\r\n"
             "#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.MP3\r\n"
@@ -428,34 +460,6 @@ struct TAwkwardPlaylist {
     AddFiller(head, at - index - bytes.size() - head.size() - tail.size(), tail);
     bytes += line;
   }
-
-  void AddFiller(std::string_view head, std::size_t size, std::string_view tail) {
-    TLongText& added = longTexts.emplace_back();
-    added.marker = "@LONG" + std::to_string(longTexts.size()) + "@";
-    unsigned seed = static_cast<unsigned>(longTexts.size());
-    added.text.reserve(size);
-    while (added.text.size() < size) {
-      seed = seed * 1103515245u + 12345u;
-      char c = static_cast<char>(32 + (seed >> 16) % 224);
-      if (c == '<' || c == '>' || c == '\\' || c == '/' || c == ':' || c == '.') c = '&';
-      added.text += c;
-    }
-    bytes += head;
-    bytes += added.text;
-    bytes += tail;
-  }
-
-  // The expected page with its markers replaced by the texts they stand for.
-  std::string Expand(std::string page) const {
-    for (const TLongText& text : longTexts)
-      for (std::size_t at = page.find(text.marker); at != std::string::npos;
-           at = page.find(text.marker, at + text.text.size()))
-        page.replace(at, text.marker.size(), text.text);
-    return page;
-  }
-
-  std::string bytes;
-  std::vector<TLongText> longTexts;
 };
 
 // Where two long pages first differ, instead of both pages in full.
@@ -512,6 +516,63 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
     EXPECT_FALSE(PageOut.IsOpen());
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), playlist.Expand(Fill(ReadBytes(TestData(c.expected))))));
   }
+}
+
+// Info lines far longer than the buffers, whose titles the writer passes
+// on as it reads them: a title with a lone CR and markup in it, grouped
+// with the song before; a video of 900 KB that the filter leaves out after
+// its title has reached the disk; a title cut by a Ctrl-Z; an artist of
+// 300 KB and a title without artist, which are held whole; and a last line
+// with no path line after it and no line break.
+struct TLongLinesPlaylist : TMarkedPlaylist {
+  TLongLinesPlaylist() {
+    bytes = "#EXTM3U\r\n#EXTINF:245,Queen - Short\r\nC:\\a.mp3\r\n";
+    AddFiller("#EXTINF:300,queen - ", 700000, "\r<b>&</b>\r\nC:\\b.MP3\r\n");
+    AddFiller("#EXTINF:301,Video - ", 900000, "\r\nC:\\v.avi\r\n");
+    bytes += "#EXTINF:5,Video - Kept\nC:\\k.mp3\n";
+    AddFiller("#EXTINF:302,Ctrl - ", 400000, "\x1A" "skipped\rrest - x\r\nC:\\c.wav\r\n");
+    AddFiller("#EXTINF:303,", 300000, " - Artist Beyond\r\nC:\\d.ogg\r\n");
+    AddFiller("#EXTINF:304,", 300000, "\r\nC:\\e.mp3\r\n");
+    AddFiller("#EXTINF:305,End - ", 500000, "");
+  }
+};
+
+TEST_F(PageWriterTest, LongLinesGiveTheSamePageAsShortOnes) {
+  struct TCase {
+    const char* expected;
+    TFlag useTable;
+  };
+  const TCase cases[] = {
+      {"pages/long-lines-paragraphs.html", 0},
+      {"pages/long-lines-table.html", 1},
+  };
+  const TLongLinesPlaylist playlist;
+  WriteBytes(dir / "long.m3u", playlist.bytes);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ApplyDefaults();
+    Settings.IncludeType = 1;
+    Settings.ExcludeAVI = 1;
+    Settings.UseTable = c.useTable;
+    EXPECT_EQ(WritePage(dir / "long.m3u", dir / "page.html", FixedTime), 7);
+    EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), playlist.Expand(Fill(ReadBytes(TestData(c.expected))))));
+  }
+}
+
+TEST_F(PageWriterTest, FullDiskInALongTitleLeavesThePageAtTheSongBefore) {
+  TSmallDisk disk(1 << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  TMarkedPlaylist playlist;
+  playlist.bytes = "#EXTM3U\r\n#EXTINF:245,Queen - One\r\nC:\\x.mp3\r\n";
+  playlist.AddFiller("#EXTINF:300,Queen - ", 2 << 20, "\r\nC:\\y.mp3\r\n");
+  WriteBytes(dir / "long.m3u", playlist.bytes);
+  Settings.Fullpage = 0;
+  EXPECT_THAT([&] { WritePage(dir / "long.m3u", disk / "page.htm", FixedTime); },
+              ThrowsMessage<TError>(StrEq("I/O error 28")));
+  EXPECT_FALSE(PlaylistIn.IsOpen());
+  EXPECT_FALSE(PageOut.IsOpen());
+  EXPECT_EQ(AddedCount, 1);
+  EXPECT_EQ(ReadBytes(disk / "page.htm"), "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   One <strong>4:05</strong>");
 }
 
 // The page rules followed step by step with plain string appends, for a page

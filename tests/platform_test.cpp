@@ -81,6 +81,71 @@ TEST(TextReader, ReadsLinesAcrossItsBuffer) {
                                                               std::string("last")}));
 }
 
+// A line's text by the line rules: without its carriage returns, up to a
+// Ctrl-Z.
+std::string LineText(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == TTextReader::CtrlZ) break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
+TEST(TextReader, LongLineReadInPartsIsTheWholeLine) {
+  constexpr std::size_t Block = 1 << 18;  // the reader's buffer
+  struct TCase {
+    const char* name;
+    // Offsets in the file, whose first line "head\r\n" comes before.
+    std::size_t at;       // where the line's special bytes begin, if any
+    std::string special;  // then the line goes on up to its end
+    std::size_t end;      // where its line break begins
+    std::string lineBreak;
+  };
+  const TCase cases[] = {
+      {"plain, ending in CR LF", 0, "", 3 * Block + 100, "\r\n"},
+      {"lone CR before a block's end", Block - 1, "\r", 2 * Block, "\r\n"},
+      {"lone CR at a block's start", Block, "\r", 2 * Block, "\n"},
+      {"CR LF split by the block's end", 0, "", 2 * Block - 1, "\r\n"},
+      {"line ends with its block", 0, "", 2 * Block - 2, "\r\n"},
+      {"Ctrl-Z, the rest skipped over a block's end", Block + 5, "\x1A\r", 3 * Block, "\r\n"},
+      {"Ctrl-Z as a block's last byte", 2 * Block - 1, "\x1A", 3 * Block, "\n"},
+      {"CRs in a row", Block - 3, "\r\r\r\r\r\r", 2 * Block, "\r\r\n"},
+      {"last line of the file, no break", Block + 7, "\r", 2 * Block, ""},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string header = "head\r\n";
+    std::string line(c.end - header.size(), 'x');
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('a' + i % 23);
+    if (!c.special.empty()) line.replace(c.at - header.size(), c.special.size(), c.special);
+    const std::string next = c.lineBreak.empty() ? "" : "next";
+    WriteBytes(dir / "in.txt", header + line + c.lineBreak + next + "\r\n");
+    const std::string expected = LineText(line);
+
+    TTextReader reader;
+    reader.Open(dir / "in.txt");
+    ASSERT_EQ(reader.ReadLine(), "head");
+    const std::string_view head = reader.ReadLineHead(1000);
+    ASSERT_TRUE(reader.LineGoesOn());
+    ASSERT_GE(head.size(), 1000u);
+    const std::string headText(head);
+    std::string parts = headText;
+    while (reader.LineGoesOn()) parts += reader.ReadLineRest();
+    EXPECT_TRUE(parts == expected) << "parts make " << parts.size() << " bytes, the line " << expected.size();
+    EXPECT_TRUE(head == headText) << "the head stays as it was";
+    EXPECT_EQ(reader.ReadLine(), next);
+
+    reader.Open(dir / "in.txt");
+    reader.ReadLine();
+    reader.ReadLineHead(1000);
+    EXPECT_TRUE(reader.JoinLineRest() == expected);
+    EXPECT_FALSE(reader.LineGoesOn());
+    EXPECT_EQ(reader.ReadLine(), next);
+  }
+}
+
 TEST(Files, OpeningReportsTheFileError) {
   TTempDir dir;
   WriteBytes(dir / "file", "x");
@@ -206,6 +271,37 @@ TEST(TextWriter, ReserveGivesTheRoomAskedFor) {
     writer.PutLine("end");
     writer.Close();
     EXPECT_EQ(ReadBytes(dir / "out.html"), std::string(c.before, 'a') + std::string(c.committed, 'b') + "end\r\n");
+  }
+}
+
+TEST(TextWriter, RewindTakesBackWhatWasPutSinceAPosition) {
+  constexpr std::size_t Buffer = TTextWriter::BufferSize;
+  struct TCase {
+    const char* name;
+    std::size_t kept;   // bytes put before the position
+    std::size_t taken;  // bytes put after it, then taken back
+  };
+  const TCase cases[] = {
+      {"within the buffer", 10, 20},
+      {"nothing after the position", 10, 0},
+      {"the file cut where it was written out", Buffer - 5, 3 * Buffer},
+      {"back to the start of the file", 0, 2 * Buffer + 1},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTextWriter writer;
+    writer.Create(dir / "out.html");
+    writer.Put(std::string(c.kept, 'a'));
+    const std::uint64_t position = writer.Position();
+    EXPECT_EQ(position, c.kept);
+    writer.Put(std::string(c.taken, 'b'));
+    EXPECT_EQ(writer.Position(), c.kept + c.taken);
+    writer.Rewind(position);
+    EXPECT_EQ(writer.Position(), position);
+    writer.PutLine("end");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(dir / "out.html"), std::string(c.kept, 'a') + "end\r\n");
   }
 }
 

@@ -106,6 +106,14 @@ int SysFlush(TFileHandle handle) {
   return ::fsync(static_cast<int>(handle)) == 0 ? 0 : errno;
 }
 
+int SysTruncate(TFileHandle handle, std::uint64_t size) {
+  const int file = static_cast<int>(handle);
+  int result;
+  do result = ::ftruncate(file, static_cast<off_t>(size)); while (result != 0 && errno == EINTR);
+  if (result != 0) return errno;
+  return ::lseek(file, static_cast<off_t>(size), SEEK_SET) < 0 ? errno : 0;
+}
+
 int SysClose(TFileHandle handle) {
   return ::close(static_cast<int>(handle)) == 0 ? 0 : errno;
 }

@@ -113,6 +113,13 @@ int SysWrite(TFileHandle handle, const void* data, std::size_t size, std::size_t
 
 int SysFlush(TFileHandle handle) { return FlushFileBuffers(AsHandle(handle)) ? 0 : LastError(); }
 
+int SysTruncate(TFileHandle handle, std::uint64_t size) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(AsHandle(handle), to, nullptr, FILE_BEGIN)) return LastError();
+  return SetEndOfFile(AsHandle(handle)) ? 0 : LastError();
+}
+
 int SysClose(TFileHandle handle) { return CloseHandle(AsHandle(handle)) ? 0 : LastError(); }
 
 int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tempPath) {
