@@ -404,13 +404,13 @@ void AddEntryView(const TEntryView& entry) {
 // A song whose info line is too long to hold: its title is written as it is
 // read, before its file type is known. A song the filter then leaves out,
 // or a failure before its end, takes the page back to where it began.
-void AddLongSong(TEntryView& entry, bool withType) {
+[[gnu::cold, gnu::noinline]] void AddLongSong(TEntryView& entry, bool withType) {
   const std::uint64_t songStart = PageOut.Position();
   const std::int32_t countBefore = AddedCount;
   try {
     ++AddedCount;
     const int parity = AddedCount % 2 != 0;
-    const bool newGroup = !SameArtist<true>(entry.Artist, GroupArtist.View());
+    const bool newGroup = !SameArtist<false>(entry.Artist, GroupArtist.View());
     TStreamSink sink;
     PutSongStart(sink, entry, newGroup, parity);
     for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
@@ -421,12 +421,23 @@ void AddLongSong(TEntryView& entry, bool withType) {
       return;
     }
     PutSongEnd(sink, entry, parity);
-    if (newGroup) GroupArtist.Set<true>(entry.Artist);
+    if (newGroup) GroupArtist.Set<false>(entry.Artist);
   } catch (...) {
     AddedCount = countBefore;
     PageOut.RewindQuietly(songStart);
     throw;
   }
+}
+
+// Reads and writes songs up to the end of the playlist (false) or up to a
+// song whose title goes on past what was read of it (true, in entry).
+bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
+  while (!PlaylistIn.Eof()) {
+    if (!ReadNextView(entry, withType)) [[unlikely]]
+      return true;
+    AddEntryView<true>(entry);
+  }
+  return false;
 }
 
 void PutHead(const std::string& sourcePath) {
@@ -499,13 +510,7 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     // The file type is looked for only where it is written or filtered.
     const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
-    while (!PlaylistIn.Eof()) {
-      ReadNextView(entry, withType, true);
-      if (PlaylistIn.LineGoesOn()) [[unlikely]]
-        AddLongSong(entry, withType);
-      else
-        AddEntryView<true>(entry);
-    }
+    while (AddSongsUpToALongOne(entry, withType)) AddLongSong(entry, withType);
     LastArtist.assign(GroupArtist.View());
     PlaylistIn.Close();
     PutTail(now);

@@ -282,14 +282,16 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
 // Takes the head of a line too long to hold when it is an info line whose
 // first comma and separator lie within it: everything but the title is
 // known then, and the title is the rest of the line.
-bool ReadLongInfoHead(std::string_view head, TEntryView& entry) {
-  if (!StartsWithInfoMark(head) && !FindPathMarks(head).infoMark) return false;
+[[gnu::cold, gnu::noinline]] bool ReadLongInfoHead(std::string_view head, TEntryView& entry) {
+  if (head.find(InfoMark) == std::string_view::npos) return false;
   std::size_t comma, separator;
   FindCommaAndSeparator(head, comma, separator);
   if (comma == 0 || separator == 0) return false;
   ReadInfoFields(head, comma, separator, entry);
   return true;
 }
+
+[[gnu::cold, gnu::noinline]] std::string_view JoinLongLine() { return PlaylistIn.JoinLineRest(); }
 
 // An info line that starts with the info mark: the usual "#EXTINF:" digits
 // "," are read in one go, anything else by the full rules.
@@ -382,21 +384,22 @@ std::string GetLengthStr(std::int32_t seconds) {
   return std::string(text, FormatLength(text, seconds));
 }
 
-void ReadNextView(TEntryView& entry, bool withType, bool titleInParts) {
+bool ReadNextView(TEntryView& entry, bool withType) {
   std::string_view line = PlaylistIn.ReadLineHead(LongLineHead);
   if (PlaylistIn.LineGoesOn()) [[unlikely]] {
-    if (titleInParts && ReadLongInfoHead(line, entry)) return;
-    line = PlaylistIn.JoinLineRest();
+    if (ReadLongInfoHead(line, entry)) return false;
+    line = JoinLongLine();
   }
   if (StartsWithInfoMark(line)) {
     ReadMarkedInfoLine(line, entry, withType);
-    return;
+    return true;
   }
   TPathMarks marks = FindPathMarks(line);
   if (marks.infoMark)
     ReadInfoLine(line, entry, withType);
   else
     ReadPathLine(line, marks, entry, withType);
+  return true;
 }
 
 bool ReadTitlePart(std::string_view& part) {
@@ -409,9 +412,13 @@ void ReadEntryEnd(TEntryView& entry, bool withType) { ReadTypeOfPath(entry, with
 
 void ReadNext(TEntry& entry) {
   TEntryView view;
-  ReadNextView(view);
+  const bool whole = ReadNextView(view);
   entry.Artist.assign(view.Artist);
   entry.Title.assign(view.Title);
+  if (!whole) {
+    for (std::string_view part; ReadTitlePart(part);) entry.Title += part;
+    ReadEntryEnd(view, true);
+  }
   entry.FileType.assign(view.FileType);
   entry.Length.assign(view.Length);
 }

@@ -33,11 +33,11 @@ extern TTextReader PlaylistIn;
 void ReadNext(TEntry& entry);
 // The same, without copying the texts. Without withType the file type is
 // left empty, and the path line after an info line is only passed over.
-// With titleInParts, an info line too long to hold whose artist and length
-// are known from its first part need not be held whole: the entry then has
-// only the first part of its title, PlaylistIn.LineGoesOn() says so,
-// ReadTitlePart gives the rest and ReadEntryEnd the file type.
-void ReadNextView(TEntryView& entry, bool withType = true, bool titleInParts = false);
+// An info line too long to hold whose artist and length are known from its
+// first part is not held whole: the entry then has only the first part of
+// its title and the result is false; ReadTitlePart gives the rest and
+// ReadEntryEnd the file type. Otherwise the result is true.
+bool ReadNextView(TEntryView& entry, bool withType = true);
 // The next part of a title that goes on; false once it has ended.
 bool ReadTitlePart(std::string_view& part);
 // After the last part of the title: the path line.

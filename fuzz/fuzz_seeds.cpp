@@ -50,7 +50,9 @@ const std::vector<TVariant> Variants = {
 // Songs about as long as the reader's and the writer's buffers (256 KiB),
 // written with repetitions: a song of "<" that takes the page buffer to
 // within a few bytes of its end, a path line and a plain title longer than
-// the reader's buffer, and a long artist twice in two spellings.
+// the reader's buffer, a long artist twice in two spellings, and titles
+// long enough to be passed on in parts: one with a lone CR, one cut by a
+// Ctrl-Z in a song that the filter may leave out, one at the end of the file.
 const std::vector<std::pair<std::string, std::string>> LongPlaylists = {
     {"fills-page-buffer",
      "#EXTM3U\r\n#EXTINF:-1," + Repeat("<", 20) + " - " + Repeat("<", 65509) + "\r\nx\r\n"},
@@ -60,6 +62,11 @@ const std::vector<std::pair<std::string, std::string>> LongPlaylists = {
     {"long-artist",
      "#EXTM3U\r\n#EXTINF:3,A" + Repeat("<b>", 23000) + " - One\r\nC:\\x.<p>\r\n#EXTINF:4,a" +
          Repeat("<B>", 23000) + " - " + Repeat("&<>", 30000) + "\r\nC:\\y.Mp3\r\n"},
+    {"streamed-titles",
+     "#EXTM3U\r\n#EXTINF:5,Queen - Short\r\nC:\\a.wav\r\n#EXTINF:300,queen - " + Repeat("Title & more ", 30000) +
+         "\r&\r\nC:\\b.mp3\r\n#EXTINF:301,Video - " + Repeat("Video ", 70000) +
+         "\x1A" "gone\r\nC:\\v.mp3\r\n#EXTINF:2,Video - After\r\nC:\\c.avi\r\n#EXTINF:9,End - " +
+         Repeat("end ", 40000)},
 };
 
 // Durations in each of the forms the reader takes, and a few it refuses.

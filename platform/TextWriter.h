@@ -46,9 +46,9 @@ public:
   void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
   // How many bytes were put since Create, written out or not.
   std::uint64_t Position() const { return written + used; }
-  // Takes back everything put after position,
-  // cutting the file where it was written out already. RewindQuietly does
-  // what it can and raises nothing: for a run that is already failing.
+  // Takes back everything put after position, cutting the file where it
+  // was written out already. RewindQuietly does what it can and raises
+  // nothing: for a run that is already failing.
   void Rewind(std::uint64_t position);
   void RewindQuietly(std::uint64_t position) noexcept;
   // Flushes and closes; raises the write error if the flush fails (the file

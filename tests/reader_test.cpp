@@ -119,6 +119,43 @@ TEST_F(ReaderTest, InfoLineSurvivesItsPathLineAcrossTheReadBuffer) {
   }
 }
 
+// An info line far longer than the reader's buffer, whose title it reads in
+// parts: the entry is the same as that of a short line.
+TEST_F(ReaderTest, LongInfoLineGivesTheWholeEntry) {
+  const std::string title(700000, 't');
+  struct TCase {
+    const char* name;
+    std::string lines;
+    TEntry entry;
+  };
+  const TCase cases[] = {
+      {"title with a lone CR", "#EXTINF:245,Queen - " + title + "\rend\r\nC:\\x.MP3\r\n",
+       {"Queen", title + "end", ".mp3", "4:05"}},
+      {"title cut by a Ctrl-Z", "#EXTINF:1,Queen - " + title + "\x1Askipped\r\nC:\\x.wav\r\n",
+       {"Queen", title, ".wav", "0:01"}},
+      {"no path line", "#EXTINF:2,Queen - " + title, {"Queen", title, "", "0:02"}},
+      {"long artist", "#EXTINF:3," + title + " - Song\r\nC:\\x.ogg\r\n", {title, "Song", ".ogg", "0:03"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A song follows, but for the last line of the file.
+    const bool last = c.entry.FileType.empty();
+    OpenLines(c.lines + (last ? "" : "#EXTINF:4,Next - One\r\nC:\\y.mp3\r\n"));
+    TEntry entry;
+    ReadNext(entry);
+    EXPECT_EQ(entry.Artist, c.entry.Artist);
+    EXPECT_TRUE(entry.Title == c.entry.Title) << "title of " << entry.Title.size() << " bytes";
+    EXPECT_EQ(entry.FileType, c.entry.FileType);
+    EXPECT_EQ(entry.Length, c.entry.Length);
+    if (!last) {
+      ReadNext(entry);
+      EXPECT_EQ(entry.Title, "One");
+    }
+    EXPECT_TRUE(PlaylistIn.Eof());
+    PlaylistIn.Close();
+  }
+}
+
 TEST_F(ReaderTest, MalformedDurationStopsWithTheConversionError) {
   struct TCase {
     const char* line;
