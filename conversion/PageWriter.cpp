@@ -391,7 +391,7 @@ void AddEntryView(const TEntryView& entry) {
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
   // A song that needs more room than the buffer has is written in parts,
   // rather than growing the buffer to four times its texts.
-  if (room <= TTextWriter::BufferSize) {
+  if (PageOut.HasRoom(room) || room <= TTextWriter::BufferSize) [[likely]] {
     TBufferSink<Padded> sink(room);
     PutSong(sink, entry, newGroup, parity);
   } else {

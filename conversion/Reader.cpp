@@ -35,9 +35,14 @@ int HexDigit(char c) {
   throw TError("'" + std::string(text) + "' is not a valid integer value");
 }
 
+// Padded: a line of the reader, followed by its line break or padding. No
+// line shorter than the mark matches all eight bytes then, whatever its
+// length.
+template <bool Padded = false>
 bool StartsWithInfoMark(std::string_view line) {
   static_assert(InfoMark.size() == sizeof(std::uint64_t));
-  if (line.size() < InfoMark.size()) return false;
+  static_assert(Slack >= InfoMark.size());
+  if (!Padded && line.size() < InfoMark.size()) return false;
   std::uint64_t start, mark;
   std::memcpy(&start, line.data(), sizeof start);
   std::memcpy(&mark, InfoMark.data(), sizeof mark);
@@ -390,7 +395,7 @@ bool ReadNextView(TEntryView& entry, bool withType) {
     if (ReadLongInfoHead(line, entry)) return false;
     line = JoinLongLine();
   }
-  if (StartsWithInfoMark(line)) {
+  if (StartsWithInfoMark<true>(line)) {
     ReadMarkedInfoLine(line, entry, withType);
     return true;
   }

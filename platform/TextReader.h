@@ -19,7 +19,7 @@ public:
   static constexpr char CtrlZ = 26;
   // Bytes that may be read after the end of every line view (their values
   // mean nothing), so that lines can be scanned in whole blocks.
-  static constexpr std::size_t Slack = 16;
+  static constexpr std::size_t Slack = 32;
 
   TTextReader() = default;
   TTextReader(const TTextReader&) = delete;
@@ -90,9 +90,11 @@ private:
   std::size_t NextMark(std::size_t from) const {
     const char* const text = buffer.data();
 #ifdef TUNELARK_SSE2
-    static_assert(Slack >= TextBlockSize);
-    for (std::size_t i = from; i < end; i += TextBlockSize) {
-      for (unsigned bits = AtMost(LoadBlock(text + i), CtrlZ); bits; bits &= bits - 1) {
+    // Two blocks at a time: most lines end within the first two or three.
+    static_assert(Slack >= 2 * TextBlockSize);
+    for (std::size_t i = from; i < end; i += 2 * TextBlockSize) {
+      unsigned bits = AtMost(LoadBlock(text + i), CtrlZ) | AtMost(LoadBlock(text + i + TextBlockSize), CtrlZ) << TextBlockSize;
+      for (; bits; bits &= bits - 1) {
         const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
         if (at >= end) return end;
         const char c = text[at];

@@ -44,6 +44,8 @@ public:
     return buffer.data() + used;
   }
   void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
+  // Whether Reserve(size) finds the room without writing anything out.
+  bool HasRoom(std::size_t size) const { return buffer.size() - used >= size; }
   // How many bytes were put since Create, written out or not.
   std::uint64_t Position() const { return written + used; }
   // Takes back everything put after position, cutting the file where it
