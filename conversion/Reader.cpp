@@ -296,6 +296,7 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   return true;
 }
 
+// Out of line, so that the reading of every line does not carry it.
 [[gnu::cold, gnu::noinline]] std::string_view JoinLongLine() { return PlaylistIn.JoinLineRest(); }
 
 // An info line that starts with the info mark: the usual "#EXTINF:" digits

@@ -76,6 +76,13 @@ void TTextReader::TPieced::Append(const char* text, std::size_t count) {
   size += count;
 }
 
+std::string_view TTextReader::TPieced::Sealed() {
+  const std::size_t length = size;
+  static constexpr char Zeros[Slack] = {};
+  Append(Zeros, Slack);
+  return {data, length};
+}
+
 void TTextReader::TPieced::Release() noexcept {
   std::free(data);
   data = nullptr;
@@ -115,10 +122,7 @@ std::string_view TTextReader::ReadPieces(std::size_t limit) {
       break;
     }
   }
-  const std::size_t length = line.size;
-  static constexpr char Zeros[Slack] = {};
-  line.Append(Zeros, Slack);
-  return {line.data, length};
+  return line.Sealed();
 }
 
 std::string_view TTextReader::ReadLineRest() {
@@ -163,10 +167,7 @@ std::string_view TTextReader::JoinLineRest() {
     const std::string_view part = ReadLineRest();
     line.Append(part.data(), part.size());
   }
-  const std::size_t length = line.size;
-  static constexpr char Zeros[Slack] = {};
-  line.Append(Zeros, Slack);
-  return last = {line.data, length};
+  return last = line.Sealed();
 }
 
 bool FirstLineIs(const std::string& path, std::string_view text) {

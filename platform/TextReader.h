@@ -85,15 +85,16 @@ private:
   std::string_view ReadPieces(std::size_t limit);
   void SkipRestOfLine();
   // The first LF, CR or Ctrl-Z in the block from index from on, or end.
-  // With SSE2 sixteen bytes at a time: the block is readable Slack bytes past
-  // end, and a candidate found there counts as end.
+  // With SSE2 thirty-two bytes at a time: the block is readable Slack bytes
+  // past end, and a candidate found there counts as end.
   std::size_t NextMark(std::size_t from) const {
     const char* const text = buffer.data();
 #ifdef TUNELARK_SSE2
-    // Two blocks at a time: most lines end within the first two or three.
+    // Two blocks a step: most lines end within the first two or three.
     static_assert(Slack >= 2 * TextBlockSize);
     for (std::size_t i = from; i < end; i += 2 * TextBlockSize) {
-      unsigned bits = AtMost(LoadBlock(text + i), CtrlZ) | AtMost(LoadBlock(text + i + TextBlockSize), CtrlZ) << TextBlockSize;
+      unsigned bits = AtMost(LoadBlock(text + i), CtrlZ) |
+                      AtMost(LoadBlock(text + i + TextBlockSize), CtrlZ) << TextBlockSize;
       for (; bits; bits &= bits - 1) {
         const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
         if (at >= end) return end;
@@ -127,6 +128,8 @@ private:
     std::size_t size = 0;
     std::size_t capacity = 0;
     void Append(const char* text, std::size_t count);
+    // The text so far, with Slack zeros appended after it.
+    std::string_view Sealed();
     void Release() noexcept;
   };
   TPieced pieced[2];
