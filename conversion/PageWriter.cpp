@@ -157,6 +157,37 @@ public:
   }
 };
 
+char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The file types the options can leave out, each with its flag; the flag
+// "everything else" takes every other type, the empty one included. Both
+// the filter and the test whether any type is left out at all read here.
+struct TExcludedType {
+  std::string_view Type;  // upper-cased, with its dot
+  TFlag TSettings::*Flag;
+};
+constexpr TExcludedType ExcludedTypes[] = {
+    {".AVI", &TSettings::ExcludeAVI}, {".WMA", &TSettings::ExcludeWMA}, {".WMV", &TSettings::ExcludeWMV},
+    {".MP3", &TSettings::ExcludeMP3}, {".MPG", &TSettings::ExcludeMPG}, {".WAV", &TSettings::ExcludeWAV},
+};
+
+bool FiltersAnyType() {
+  return Settings.ExcludeAllElse ||
+         std::any_of(std::begin(ExcludedTypes), std::end(ExcludedTypes),
+                     [](const TExcludedType& row) { return Settings.*row.Flag != 0; });
+}
+
+// The file-type filter, comparing without an upper-cased copy.
+bool CanAdd(std::string_view type) {
+  if (type.size() == 4 && type[0] == '.') {
+    for (const TExcludedType& row : ExcludedTypes)
+      if (AsciiUpperChar(type[1]) == row.Type[1] && AsciiUpperChar(type[2]) == row.Type[2] &&
+          AsciiUpperChar(type[3]) == row.Type[3])
+        return !(Settings.*row.Flag);
+  }
+  return !Settings.ExcludeAllElse;
+}
+
 // The markup around each field of a song, made once per conversion from
 // Settings. [parity] is the parity digit of the count; GroupHead[0] opens
 // the first group, GroupHead[1] any later one.
@@ -275,8 +306,7 @@ void PrepareMarkup() {
     }
     Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
   }
-  Markup.Filter = Settings.ExcludeAVI || Settings.ExcludeWMA || Settings.ExcludeWMV || Settings.ExcludeMP3 ||
-                  Settings.ExcludeMPG || Settings.ExcludeWAV || Settings.ExcludeAllElse;
+  Markup.Filter = FiltersAnyType();
 }
 
 // A song up to its title, and what follows the title.
@@ -313,8 +343,6 @@ void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   PutSongStart(sink, entry, newGroup, parity);
   PutSongEnd(sink, entry, parity);
 }
-
-char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::uint64_t Load8(const char* at) {
   std::uint64_t bytes;
@@ -358,32 +386,11 @@ bool SameArtist(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The file-type filter, comparing without an upper-cased copy.
-bool CanAddType(std::string_view type) {
-  if (type.size() == 4 && type[0] == '.') {
-    constexpr auto key = [](char a, char b, char c) {
-      return static_cast<unsigned>(static_cast<unsigned char>(a)) |
-             static_cast<unsigned>(static_cast<unsigned char>(b)) << 8 |
-             static_cast<unsigned>(static_cast<unsigned char>(c)) << 16;
-    };
-    switch (key(AsciiUpperChar(type[1]), AsciiUpperChar(type[2]), AsciiUpperChar(type[3]))) {
-      case key('A', 'V', 'I'): return !Settings.ExcludeAVI;
-      case key('W', 'M', 'A'): return !Settings.ExcludeWMA;
-      case key('W', 'M', 'V'): return !Settings.ExcludeWMV;
-      case key('M', 'P', '3'): return !Settings.ExcludeMP3;
-      case key('M', 'P', 'G'): return !Settings.ExcludeMPG;
-      case key('W', 'A', 'V'): return !Settings.ExcludeWAV;
-      default: break;
-    }
-  }
-  return !Settings.ExcludeAllElse;
-}
-
 // Filters one entry and writes it. Padded: its texts are readable a block
 // past their end, as those of ReadNextView are.
 template <bool Padded>
 void AddEntryView(const TEntryView& entry) {
-  if (Markup.Filter && !CanAddType(entry.FileType)) return;
+  if (Markup.Filter && !CanAdd(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
   const bool newGroup = !SameArtist<Padded>(entry.Artist, GroupArtist.View());
@@ -415,7 +422,7 @@ void AddEntryView(const TEntryView& entry) {
     PutSongStart(sink, entry, newGroup, parity);
     for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
     ReadEntryEnd(entry, withType);
-    if (Markup.Filter && !CanAddType(entry.FileType)) {
+    if (Markup.Filter && !CanAdd(entry.FileType)) {
       AddedCount = countBefore;
       PageOut.Rewind(songStart);
       return;
@@ -481,8 +488,6 @@ void PutTail(std::time_t now) {
 }
 
 }  // namespace
-
-bool CanAdd(const TEntry& entry) { return CanAddType(entry.FileType); }
 
 void AddEntry(const TEntry& entry) {
   PrepareMarkup();

@@ -17,9 +17,6 @@ extern TTextWriter PageOut;
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath,
                        std::time_t now = std::time(nullptr));
 
-// The file-type filter.
-bool CanAdd(const TEntry& entry);
-
 // Filters one entry and writes it to PageOut, opening a new artist group when
 // the artist changes.
 void AddEntry(const TEntry& entry);

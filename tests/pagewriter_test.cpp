@@ -248,36 +248,40 @@ TEST_F(PageWriterTest, RefusedSongsAreNotCountedAndKeepTheGroup) {
             "      <td class=\"type1\"></td>\r\n   </tr>\r\n</table>\r\n");
 }
 
-TEST(CanAdd, FiltersByFileType) {
+// Each file-type option alone, on a playlist of every type the options name
+// (in mixed letter case), another type, a longer one and none. The table
+// layout shows the count of what was left out in its parity digits.
+TEST_F(PageWriterTest, EachFileTypeOptionAloneLeavesOutItsSongs) {
+  const std::string playlist =
+      "#EXTM3U\r\n#EXTINF:1,A - avi\r\nC:\\a.avi\r\n#EXTINF:2,A - wma\r\nC:\\a.WMA\r\n"
+      "#EXTINF:3,A - wmv\r\nC:\\a.wMv\r\n#EXTINF:4,B - mp3\r\nC:\\b.Mp3\r\n"
+      "#EXTINF:5,B - mpg\r\nC:\\b.mpg\r\n#EXTINF:6,B - wav\r\nC:\\b.WAV\r\n"
+      "#EXTINF:7,C - ogg\r\nC:\\c.ogg\r\n#EXTINF:8,C - none\r\nC:\\c\r\n"
+      "#EXTINF:9,C - longer\r\nC:\\c.mp3x\r\n";
   struct TCase {
-    const char* type;
     TFlag TSettings::*flag;
-    bool accepted;
+    const char* golden;
+    std::int32_t count;
   };
   const TCase cases[] = {
-      {".mp3", nullptr, true},
-      {".MP3", &TSettings::ExcludeMP3, false},
-      {".mp3", &TSettings::ExcludeMP3, false},
-      {".Mp3", &TSettings::ExcludeWAV, true},
-      {".avi", &TSettings::ExcludeAVI, false},
-      {".wma", &TSettings::ExcludeWMA, false},
-      {".wmv", &TSettings::ExcludeWMV, false},
-      {".mpg", &TSettings::ExcludeMPG, false},
-      {".wav", &TSettings::ExcludeWAV, false},
-      {".wav", &TSettings::ExcludeAllElse, true},
-      {".ogg", &TSettings::ExcludeAllElse, false},
-      {"", &TSettings::ExcludeAllElse, false},
-      {".mp3x", &TSettings::ExcludeAllElse, false},
-      {".mp3x", &TSettings::ExcludeMP3, true},
-      {"", &TSettings::ExcludeMP3, true},
+      {nullptr, "pages/filter/none.html", 9},
+      {&TSettings::ExcludeAVI, "pages/filter/avi.html", 8},
+      {&TSettings::ExcludeMPG, "pages/filter/mpg.html", 8},
+      {&TSettings::ExcludeMP3, "pages/filter/mp3.html", 8},
+      {&TSettings::ExcludeWMV, "pages/filter/wmv.html", 8},
+      {&TSettings::ExcludeWMA, "pages/filter/wma.html", 8},
+      {&TSettings::ExcludeWAV, "pages/filter/wav.html", 8},
+      {&TSettings::ExcludeAllElse, "pages/filter/all-else.html", 6},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + (c.accepted ? " accepted" : " refused"));
-    Settings = TSettings{};
+    SCOPED_TRACE(c.golden);
+    ApplyDefaults();
+    Settings.Fullpage = 0;
+    Settings.UseTable = 1;
+    Settings.IncludeType = 1;
     if (c.flag) Settings.*c.flag = 2;  // any byte but 0 is true
-    EXPECT_EQ(CanAdd(TEntry{"A", "T", c.type, "N/A"}), c.accepted);
+    EXPECT_EQ(Convert(playlist, c.count), Fill(ReadBytes(TestData(c.golden))));
   }
-  Settings = TSettings{};
 }
 
 TEST_F(PageWriterTest, UncreatablePageStopsBeforeThePlaylistIsOpened) {

@@ -116,6 +116,37 @@ TEST_F(SettingsFileTest, GoldenFileIsReadFieldByFieldAndWrittenBackIdentical) {
   EXPECT_EQ(SavedFile(), golden);
 }
 
+// The golden file has many equal flag bytes: each flag alone shows that it
+// lands on its own byte and comes back into its own field.
+TEST_F(SettingsFileTest, EachFlagAloneHasItsOwnByte) {
+  struct TRow {
+    TFlag TSettings::*flag;
+    std::size_t offset;
+  };
+  const TRow rows[] = {
+      {&TSettings::Fullpage, 0},    {&TSettings::IncludeType, 1}, {&TSettings::IncludeLength, 2},
+      {&TSettings::UseList, 3},     {&TSettings::UseTable, 4},    {&TSettings::SameName, 5},
+      {&TSettings::Overwrite, 6},   {&TSettings::ExcludeAVI, 7},  {&TSettings::ExcludeMPG, 8},
+      {&TSettings::ExcludeMP3, 9},  {&TSettings::ExcludeWMV, 10}, {&TSettings::ExcludeWMA, 11},
+      {&TSettings::ExcludeWAV, 12}, {&TSettings::ExcludeAllElse, 13},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.offset);
+    Settings = {};
+    Settings.*row.flag = 0x5A;
+    std::string expected(SettingsFileSize, '\0');
+    expected[row.offset] = 0x5A;
+    EXPECT_EQ(SavedFile(), expected);
+
+    WriteBytes(path, expected);
+    FillWithJunk(Settings);
+    EXPECT_TRUE(LoadSettings(path));
+    TSettings alone{};
+    alone.*row.flag = 0x5A;
+    EXPECT_EQ(FlagsOf(Settings), FlagsOf(alone));
+  }
+}
+
 TEST_F(SettingsFileTest, LongerFileIsReadAsItsFirstRecordAndReplacedWhole) {
   const std::string golden = GoldenFile();
   WriteBytes(path, golden + std::string(100, '\x77'));
