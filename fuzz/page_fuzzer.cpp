@@ -3,6 +3,11 @@
 // formats beyond the tag lists, any texts) and the rest is the playlist;
 // a shorter input is a playlist written with the default options. The
 // playlist is expanded first (PageInput.h): a few bytes make a long song.
+// Each input is converted three times: whole, then failing at a byte that
+// the input chooses (the record's alignment bytes, which mean nothing to the
+// program, or else the input's last two bytes, as a share of the page), then
+// whole again, which must give the first page: a failed run leaves nothing
+// behind for the next one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +29,10 @@ const std::string PagePath = Scratch / "list.htm";
 
 // A fixed moment keeps the credit line the same from run to run.
 constexpr std::time_t Moment = 1700000000;
+
+// The failing runs fail as a full disk does on this system.
+constexpr int DiskFullCode = 28;
+constexpr std::string_view DiskFullError = "I/O error 28";
 
 constexpr std::string_view FragmentEnd = " (freeware) by Brannoch\r\n";
 constexpr std::string_view FullPageEnd = " (freeware) by Brannoch\r\n</body>\r\n</html>";
@@ -54,29 +63,56 @@ void CheckLineBreaks(std::string_view page) {
   }
 }
 
+// What one conversion gave: its count, the error it raised, the page.
+struct TRun {
+  std::int32_t count = -1;
+  std::string error;
+  std::string page;
+  bool operator==(const TRun&) const = default;
+};
+
+TRun Convert(std::uint64_t sizeLimit = TTextWriter::NoSizeLimit) {
+  TRun run;
+  PageOut.LimitSize(sizeLimit, DiskFullCode);
+  try {
+    run.count = WritePage(PlaylistPath, PagePath, Moment);
+  } catch (const TError& raised) {
+    run.error = raised.what();
+  }
+  PageOut.LimitSize(TTextWriter::NoSizeLimit, DiskFullCode);
+  run.page = ReadBytes(PagePath);
+  return run;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
+  unsigned share = 0;  // of the page, in 65536ths, written before the failure
+  auto byteAt = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(input[i])); };
   if (input.size() >= SettingsFileSize) {
     WriteBytes(RecordPath, input.substr(0, SettingsFileSize));
     LoadSettings(RecordPath);
+    share = Settings.Alignment[0] | Settings.Alignment[1] << 8;
     input.remove_prefix(SettingsFileSize);
   } else {
     ApplyDefaults();
+    if (input.size() >= 2) share = byteAt(input.size() - 2) | byteAt(input.size() - 1) << 8;
   }
   const std::string playlist = ExpandPlaylist(input);
   WriteBytes(PlaylistPath, playlist);
 
-  std::int32_t count = -1;
-  std::string error;
-  try {
-    count = WritePage(PlaylistPath, PagePath, Moment);
-  } catch (const TError& raised) {
-    error = raised.what();
-  }
-  const std::string page = ReadBytes(PagePath);
+  const TRun first = Convert();
+  const TRun failed = Convert(first.page.size() * share / 65536);
+  if (failed.error.empty() || (failed.error != first.error && failed.error != DiskFullError))
+    Fail("a conversion cut short by a full disk did not say so", Shown(failed.error));
+  if (std::string_view(first.page).substr(0, failed.page.size()) != failed.page)
+    Fail("a failed conversion left bytes that the whole page does not begin with", Shown(failed.page));
+  if (Convert() != first) Fail("a conversion after a failed one gave another page or count");
 
+  const std::int32_t count = first.count;
+  const std::string& error = first.error;
+  const std::string& page = first.page;
   if (!error.empty()) {
     // The one error a playlist can cause is a malformed duration. what() is a
     // C string, so a NUL byte in the duration text cuts the message short.

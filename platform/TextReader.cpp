@@ -28,40 +28,37 @@ void TTextReader::Open(const std::string& path) {
   handle = OpenFile(path, TOpenMode::Read);
   name = path;
   buffer.resize(ReadBufferSize + Slack);
-  pos = end = 0;
-  goesOn = false;
+  run = {};
 }
 
 void TTextReader::Close() noexcept {
   if (handle != NoFile) SysClose(handle);
   handle = NoFile;
-  pos = end = 0;
-  last = {};
-  goesOn = false;
+  run = {};
   // A very long line leaves no storage of its size behind.
   for (TPieced& line : pieced) line.Release();
   std::vector<char>().swap(held);
 }
 
 bool TTextReader::Fill() {
-  if (pos < end) return true;
+  if (run.pos < run.end) return true;
   if (handle == NoFile) return false;
   // The line handed out last may still be in use: its block is kept aside.
-  if (Holds(buffer, last)) {
+  if (Holds(buffer, run.last)) {
     buffer.swap(held);
     buffer.resize(ReadBufferSize + Slack);
   }
   std::size_t got;
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
-  pos = 0;
-  end = got;
-  return end > 0;
+  run.pos = 0;
+  run.end = got;
+  return run.end > 0;
 }
 
 // A line that ReadLineView does not find whole in the block as it stands.
 std::string_view TTextReader::ReadLineAnyhow(std::size_t limit) {
-  if (Eof()) return last = {};
-  return BlockLineOr([this, limit] { return last = ReadPieces(limit); });
+  if (Eof()) return run.last = {};
+  return BlockLineOr([this, limit] { return run.last = ReadPieces(limit); });
 }
 
 void TTextReader::TPieced::Append(const char* text, std::size_t count) {
@@ -92,15 +89,15 @@ void TTextReader::TPieced::Release() noexcept {
 // A line that is not one piece of the block, put together in storage of its
 // own: all of it, or its head once that holds limit bytes.
 std::string_view TTextReader::ReadPieces(std::size_t limit) {
-  TPieced& line = last.data() && pieced[0].data == last.data() ? pieced[1] : pieced[0];
+  TPieced& line = run.last.data() && pieced[0].data == run.last.data() ? pieced[1] : pieced[0];
   line.size = 0;
   bool skipping = false;  // past a Ctrl-Z: the rest of the line is not text
   while (Fill()) {
-    const char* start = buffer.data() + pos;
-    std::size_t available = end - pos;
+    const char* start = buffer.data() + run.pos;
+    std::size_t available = run.end - run.pos;
     auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
     std::size_t length = lineFeed ? static_cast<std::size_t>(lineFeed - start) : available;
-    pos += lineFeed ? length + 1 : length;
+    run.pos += lineFeed ? length + 1 : length;
     if (!skipping) {
       if (auto* ctrlZ = static_cast<const char*>(std::memchr(start, CtrlZ, length))) {
         length = static_cast<std::size_t>(ctrlZ - start);
@@ -118,7 +115,7 @@ std::string_view TTextReader::ReadPieces(std::size_t limit) {
     }
     if (lineFeed) break;
     if (!skipping && line.size >= limit) {
-      goesOn = true;
+      run.goesOn = true;
       break;
     }
   }
@@ -126,48 +123,48 @@ std::string_view TTextReader::ReadPieces(std::size_t limit) {
 }
 
 std::string_view TTextReader::ReadLineRest() {
-  while (goesOn) {
+  while (run.goesOn) {
     // The part before a Ctrl-Z was handed out last time; reading on would
     // have overwritten it.
-    if (afterCtrlZ) {
+    if (run.afterCtrlZ) {
       SkipRestOfLine();
       break;
     }
     if (!Fill()) break;
-    const std::size_t start = pos, mark = NextMark(pos);
+    const std::size_t start = run.pos, mark = NextMark(run.pos);
     const std::string_view part(buffer.data() + start, mark - start);
-    pos = mark == end ? end : mark + 1;
-    if (mark < end && buffer[mark] == '\n') {
-      goesOn = false;
+    run.pos = mark == run.end ? run.end : mark + 1;
+    if (mark < run.end && buffer[mark] == '\n') {
+      run.goesOn = false;
       return part;
     }
-    afterCtrlZ = mark < end && buffer[mark] == CtrlZ;
+    run.afterCtrlZ = mark < run.end && buffer[mark] == CtrlZ;
     if (!part.empty()) return part;
   }
-  goesOn = afterCtrlZ = false;
+  run.goesOn = run.afterCtrlZ = false;
   return {};
 }
 
 // Past a Ctrl-Z: the rest of the line up to its LF is not text.
 void TTextReader::SkipRestOfLine() {
   while (Fill()) {
-    auto* lineFeed = static_cast<const char*>(std::memchr(buffer.data() + pos, '\n', end - pos));
+    auto* lineFeed = static_cast<const char*>(std::memchr(buffer.data() + run.pos, '\n', run.end - run.pos));
     if (lineFeed) {
-      pos = static_cast<std::size_t>(lineFeed - buffer.data()) + 1;
+      run.pos = static_cast<std::size_t>(lineFeed - buffer.data()) + 1;
       return;
     }
-    pos = end;
+    run.pos = run.end;
   }
 }
 
 std::string_view TTextReader::JoinLineRest() {
-  TPieced& line = pieced[0].data == last.data() ? pieced[0] : pieced[1];
-  line.size = last.size();  // the padding goes
-  while (goesOn) {
+  TPieced& line = pieced[0].data == run.last.data() ? pieced[0] : pieced[1];
+  line.size = run.last.size();  // the padding goes
+  while (run.goesOn) {
     const std::string_view part = ReadLineRest();
     line.Append(part.data(), part.size());
   }
-  return last = line.Sealed();
+  return run.last = line.Sealed();
 }
 
 bool FirstLineIs(const std::string& path, std::string_view text) {

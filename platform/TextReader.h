@@ -28,7 +28,7 @@ public:
 
   void Open(const std::string& path);
   bool IsOpen() const { return handle != NoFile; }
-  bool Eof() { return (pos >= end && !Fill()) || buffer[pos] == CtrlZ; }
+  bool Eof() { return (run.pos >= run.end && !Fill()) || buffer[run.pos] == CtrlZ; }
   // The next line as a view into the reader's own storage, without a copy.
   // It stays valid while one more line is read, so that an entry of two
   // lines can use both; the second line after it may take its place.
@@ -44,7 +44,7 @@ public:
   std::string_view ReadLineHead(std::size_t limit) {
     return BlockLineOr([this, limit] { return ReadLineAnyhow(limit); });
   }
-  bool LineGoesOn() const { return goesOn; }
+  bool LineGoesOn() const { return run.goesOn; }
   // The next part of the line that goes on, by the same rules as whole
   // lines (without its carriage returns, up to a Ctrl-Z); the part is valid
   // until the next call. At the line's end LineGoesOn() turns false, and
@@ -66,16 +66,16 @@ private:
   // otherwise() gives.
   template <typename TOtherwise>
   std::string_view BlockLineOr(TOtherwise otherwise) {
-    const std::size_t mark = NextMark(pos);
-    if (mark < end) {
-      const std::size_t start = pos;
+    const std::size_t mark = NextMark(run.pos);
+    if (mark < run.end) {
+      const std::size_t start = run.pos;
       if (buffer[mark] == '\n') {
-        pos = mark + 1;
-        return last = {buffer.data() + start, mark - start};
+        run.pos = mark + 1;
+        return run.last = {buffer.data() + start, mark - start};
       }
-      if (buffer[mark] == '\r' && mark + 1 < end && buffer[mark + 1] == '\n') {
-        pos = mark + 2;
-        return last = {buffer.data() + start, mark - start};
+      if (buffer[mark] == '\r' && mark + 1 < run.end && buffer[mark + 1] == '\n') {
+        run.pos = mark + 2;
+        return run.last = {buffer.data() + start, mark - start};
       }
     }
     return otherwise();
@@ -92,30 +92,28 @@ private:
 #ifdef TUNELARK_SSE2
     // Two blocks a step: most lines end within the first two or three.
     static_assert(Slack >= 2 * TextBlockSize);
-    for (std::size_t i = from; i < end; i += 2 * TextBlockSize) {
+    for (std::size_t i = from; i < run.end; i += 2 * TextBlockSize) {
       unsigned bits = AtMost(LoadBlock(text + i), CtrlZ) |
                       AtMost(LoadBlock(text + i + TextBlockSize), CtrlZ) << TextBlockSize;
       for (; bits; bits &= bits - 1) {
         const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
-        if (at >= end) return end;
+        if (at >= run.end) return run.end;
         const char c = text[at];
         if (c == '\n' || c == '\r' || c == CtrlZ) return at;
       }
     }
 #else
-    for (std::size_t at = from; at < end; ++at) {
+    for (std::size_t at = from; at < run.end; ++at) {
       const char c = text[at];
       if (c == '\n' || c == '\r' || c == CtrlZ) return at;
     }
 #endif
-    return end;
+    return run.end;
   }
 
   TFileHandle handle = NoFile;
   std::string name;
   std::vector<char> buffer;
-  std::size_t pos = 0;
-  std::size_t end = 0;
   // The block that holds the line handed out last while the next block is
   // read into the other one.
   std::vector<char> held;
@@ -133,9 +131,17 @@ private:
     void Release() noexcept;
   };
   TPieced pieced[2];
-  std::string_view last;
-  bool goesOn = false;      // last is the head of a line whose rest is unread
-  bool afterCtrlZ = false;  // and the rest of it is no longer text
+  // Where reading stands in the file that is open: all of it starts anew
+  // with each file, so that nothing of a reading that failed half-way
+  // reaches the next one.
+  struct TReadState {
+    std::size_t pos = 0;
+    std::size_t end = 0;
+    std::string_view last;
+    bool goesOn = false;      // last is the head of a line whose rest is unread
+    bool afterCtrlZ = false;  // and the rest of it is no longer text
+  };
+  TReadState run;
 };
 
 // Whether the first line of the file, read by the line rules of TTextReader,

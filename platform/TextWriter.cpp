@@ -41,8 +41,11 @@ void TTextWriter::PutLong(std::string_view text) {
 void TTextWriter::Flush() {
   std::size_t done = 0;
   while (done < used) {
-    std::size_t put;
-    if (int code = SysWrite(handle, buffer.data() + done, used - done, put)) {
+    // As much as the size limit leaves room for, which is mostly all.
+    const std::uint64_t room = sizeLimit - std::min(sizeLimit, written);
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(used - done, room));
+    std::size_t put = 0;
+    if (int code = size ? SysWrite(handle, buffer.data() + done, size, put) : sizeLimitCode) {
       used = 0;
       throw TError(IOErrorMsg(code));
     }

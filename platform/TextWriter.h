@@ -59,6 +59,15 @@ public:
   // Writes out what is buffered and closes, ignoring any error: for a run
   // that is already failing.
   void CloseQuietly() noexcept;
+  // From now on no file of this writer may grow beyond size bytes: what
+  // would goes out as far as it fits, then fails with the system's error
+  // code, as a disk that fills does. For checking how runs that fail at a
+  // chosen byte end; code is not 0. NoSizeLimit lifts it.
+  static constexpr std::uint64_t NoSizeLimit = ~std::uint64_t{0};
+  void LimitSize(std::uint64_t size, int code) {
+    sizeLimit = size;
+    sizeLimitCode = code;
+  }
 
 private:
   void PutLong(std::string_view text);
@@ -70,4 +79,6 @@ private:
   std::vector<char> buffer;
   std::size_t used = 0;
   std::uint64_t written = 0;  // bytes in the file
+  std::uint64_t sizeLimit = NoSizeLimit;
+  int sizeLimitCode = 0;
 };

@@ -708,6 +708,67 @@ std::string Repeated(std::string_view text, std::size_t size) {
   return repeated;
 }
 
+// A conversion that fails part-way leaves nothing of itself to the next one:
+// after each failure the next conversion writes the page a fresh program
+// writes. The playlist has a title longer than the reader's buffer with a
+// Ctrl-Z past the buffer's end, and an artist that keeps its line from being
+// taken in parts. Where a title that is written as it is read fails, the page
+// is taken back to the start of its song.
+TEST_F(PageWriterTest, ConversionAfterAFailedOneWritesTheWholePage) {
+  TMarkedPlaylist good;
+  good.bytes = "#EXTM3U\r\n#EXTINF:245,Queen - One\r\nC:\\x.mp3\r\n";
+  good.AddFiller("#EXTINF:300,Queen - ", 400000, "\x1A" + Repeated("rest ", 50000) + "\r\nC:\\y.mp3\r\n");
+  const std::string beforeTheJoined = good.bytes;
+  good.AddFiller("#EXTINF:61,", 300000, " - Joined\r\nC:\\z.mp3\r\n");
+  good.bytes += "#EXTINF:5,ABBA - Waterloo\r\nC:\\w.mp3\r\n";
+  ASSERT_EQ(good.longTexts[1].text.find(" - "), std::string::npos) << "the long artist must be one";
+  const std::string songOne = "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   One <strong>4:05</strong>";
+  const std::string upToWaterloo =
+      songOne + "<br>\r\n   @LONG1@ <strong>5:00</strong>\r\n<p>\r\n<h2>@LONG2@</h2><p>\r\n   Joined <strong>1:01</strong>"
+                "\r\n<p>\r\n<h2>ABBA</h2><p>\r\n   Waterloo <strong>0:05</strong>";
+  const std::string whole = good.Expand(Fill(upToWaterloo + "\r\n" + std::string(Credit)));
+  const std::string songTwo = good.Expand(Fill(songOne + "<br>\r\n   @LONG1@ <strong>5:00</strong>"));
+  WriteBytes(dir / "good.m3u", good.bytes);
+  WriteBytes(dir / "bad-boundary.m3u", good.bytes + "#EXTINF:1:05,ABBA - Bad\r\nC:\\b.mp3\r\n");
+  const std::string longDuration(70000, '7');
+  WriteBytes(dir / "bad-joined.m3u", beforeTheJoined + "#EXTINF:" + longDuration + "x,A - B\r\nC:\\q.mp3\r\n");
+  Settings.Fullpage = 0;
+
+  struct TFailure {
+    const char* name;
+    const char* playlist;
+    std::uint64_t sizeLimit;
+    std::string message;
+    std::string pageLeft;
+  };
+  // The page may grow no further than the limit, as if the disk were full there.
+  constexpr int DiskFull = 28;
+  const std::string diskFull = "I/O error 28";
+  constexpr std::uint64_t None = TTextWriter::NoSizeLimit;
+  const TFailure failures[] = {
+      {"write fails in a streamed title before its Ctrl-Z", "good.m3u", 100000, diskFull, Fill(songOne)},
+      {"write fails in a streamed title after its Ctrl-Z was read", "good.m3u", 300000, diskFull, Fill(songOne)},
+      {"write fails in a line held whole", "good.m3u", 600000, diskFull, whole.substr(0, 600000)},
+      {"write fails at the page's end", "good.m3u", whole.size() - 1, diskFull, whole.substr(0, whole.size() - 1)},
+      {"malformed duration at a song boundary", "bad-boundary.m3u", None, "'1:05' is not a valid integer value",
+       good.Expand(Fill(upToWaterloo))},
+      {"malformed duration in a line held whole", "bad-joined.m3u", None,
+       "'" + longDuration + "x' is not a valid integer value", songTwo},
+  };
+  for (const TFailure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    PageOut.LimitSize(failure.sizeLimit, DiskFull);
+    EXPECT_THAT([&] { WritePage(dir / failure.playlist, dir / "failed.html", FixedTime); },
+                ThrowsMessage<TError>(StrEq(failure.message)));
+    PageOut.LimitSize(None, 0);
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_TRUE(SameBytes(ReadBytes(dir / "failed.html"), failure.pageLeft));
+    EXPECT_EQ(WritePage(dir / "good.m3u", dir / "page.html", FixedTime), 4);
+    EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), whole));
+  }
+}
+
 // Songs that take just less, exactly and just more than the write buffer
 // (the writer copies texts in blocks of sixteen bytes and counts four bytes
 // of room for each byte of playlist text), and songs whose texts alone need
