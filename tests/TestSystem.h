@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,22 +127,31 @@ inline constexpr const char* FailedSaveMessage =
 // Starts a copy of this test program in a folder too deep for the program
 // to keep a file beside it (POSIX: deeper than PATH_MAX, so the system
 // cannot name it; Windows: within MAX_PATH, but no room is left for the
-// program's own file names), with workingFolder as its working folder, the
-// environment variable set to "1" and only the tests of filter. Answers its
-// exit code (-1: the copy could not be made or started) and whether a
-// tunelark.dat appeared beside it.
+// program's own file names), with workingFolder as its working folder and
+// the environment variable set to "1", which makes the copy run a
+// TChildHalf instead of the tests. Answers its exit code (-1: the copy could
+// not be made or started) and whether a tunelark.dat appeared beside it.
 struct TCopyRun {
   int exitCode = -1;
   bool settingsBesideIt = false;
 };
-TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
-                        const std::string& filter);
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable);
 
 // Starts a copy of this test program in the folder folderName (UTF-8, any
 // characters) under workingFolder, with workingFolder as its working folder,
-// the environment variable set to "1" and only the tests of filter; as above.
+// the environment variable set to "1"; as above.
 TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
-                   const std::string& variable, const std::string& filter);
+                   const std::string& variable);
+
+// The half of a test that runs in the copy of the test program that the test
+// starts: where variable is set, body runs before any test, and its result
+// (0 when all its checks held) is the copy's exit code. It is no test of its
+// own, so a run of the tests neither skips nor counts it.
+struct TChildHalf {
+  TChildHalf(const char* variable, int (*body)()) {
+    if (std::getenv(variable)) std::exit(body());
+  }
+};
 
 // The ways of writing the path of folder/name that the system takes for that
 // same file, each with what it shows: as it is; relative to folder (for a

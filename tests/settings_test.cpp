@@ -463,19 +463,28 @@ TEST_F(SettingsFileTest, UnknownFolderMeansNoSettingsFile) {
                   StrEq("The settings folder cannot be found: the options are not saved.")));
 }
 
-// Run as a copy of this program in a folder whose path is longer than the
-// system can name (see the test below); checks what that copy finds.
+// Runs in a copy of this program in a folder whose path is longer than the
+// system can name (see the test below); checks what that copy finds. Its
+// result: 0, or the number of the check that failed.
 constexpr const char* DeepChildVariable = "TUNELARK_TEST_DEEP_CHILD";
 
-TEST(ProgramFolderTest, DeepChild) {
-  if (!std::getenv(DeepChildVariable))
-    GTEST_SKIP() << "runs in the copy started by ProgramInAFolderTooDeepToNameKeepsNoSettings";
-  EXPECT_EQ(ExecutableFolder(), "");
-  EXPECT_EQ(SettingsPath(), "");
-  EXPECT_THAT([] { LoadSettings(); }, Throws<TError>());
-  EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults";
-  EXPECT_THAT([] { SaveSettings("a.m3u", "a.htm"); }, Throws<TError>());
+int DeepChild() {
+  auto raises = [](void (*action)()) {
+    try {
+      action();
+    } catch (const TError&) {
+      return true;
+    }
+    return false;
+  };
+  if (ExecutableFolder() != "") return 1;
+  if (SettingsPath() != "") return 2;
+  if (!raises([] { LoadSettings(); })) return 3;
+  if (Settings.ArtistFormat != 2) return 4;  // the defaults
+  if (!raises([] { SaveSettings("a.m3u", "a.htm"); })) return 5;
+  return 0;
 }
+const TChildHalf DeepChildHalf(DeepChildVariable, DeepChild);
 
 // The system cannot name a program deeper than PATH_MAX (on Windows, one
 // whose folder leaves no room for the names of its files within MAX_PATH);
@@ -483,37 +492,36 @@ TEST(ProgramFolderTest, DeepChild) {
 // write tunelark.dat there.
 TEST(ProgramFolderTest, ProgramInAFolderTooDeepToNameKeepsNoSettings) {
   TTempDir dir;
-  const TCopyRun run = RunCopyTooDeep(dir.path.string(), DeepChildVariable, "ProgramFolderTest.DeepChild");
-  EXPECT_EQ(run.exitCode, 0) << "the copy's own checks failed (-1, 101, 102: it did not start)";
+  const TCopyRun run = RunCopyTooDeep(dir.path.string(), DeepChildVariable);
+  EXPECT_EQ(run.exitCode, 0) << "the copy's check of this number failed (-1, 101, 102: it did not start)";
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
   EXPECT_FALSE(run.settingsBesideIt);
 }
 
-// Run as a copy of this program in a folder with characters that the code
+// Runs in a copy of this program in a folder with characters that the code
 // page of Windows may not have (see the test below).
 constexpr const char* ForeignChildVariable = "TUNELARK_TEST_FOREIGN_CHILD";
 
-TEST(ProgramFolderTest, ForeignChild) {
-  if (!std::getenv(ForeignChildVariable))
-    GTEST_SKIP() << "runs in the copy started by ProgramInAFolderOfAnyNameKeepsItsSettings";
-  ASSERT_NE(ExecutableFolder(), "");
-  EXPECT_FALSE(LoadSettings());
+int ForeignChild() {
+  if (ExecutableFolder() == "") return 1;
+  if (LoadSettings()) return 2;
   Settings.UseTable = 1;
   SaveSettings("a.m3u", "a.htm");
   Settings = {};
-  EXPECT_TRUE(LoadSettings());
-  EXPECT_EQ(Settings.UseTable, 1);
-  EXPECT_EQ(Settings.LastDest.Str(), "a.htm");
+  if (!LoadSettings()) return 3;
+  if (Settings.UseTable != 1) return 4;
+  if (Settings.LastDest.Str() != "a.htm") return 5;
+  return 0;
 }
+const TChildHalf ForeignChildHalf(ForeignChildVariable, ForeignChild);
 
 // Whatever the program's folder is called, the settings are kept beside the
 // program: on Windows a name the code page cannot spell is reached by its
 // short name.
 TEST(ProgramFolderTest, ProgramInAFolderOfAnyNameKeepsItsSettings) {
   TTempDir dir;
-  const TCopyRun run = RunCopyIn(dir.path.string(), "ja\u65E5\u672C", ForeignChildVariable,
-                                 "ProgramFolderTest.ForeignChild");
-  EXPECT_EQ(run.exitCode, 0) << "the copy's own checks failed (-1, 101, 102: it did not start)";
+  const TCopyRun run = RunCopyIn(dir.path.string(), "ja\u65E5\u672C", ForeignChildVariable);
+  EXPECT_EQ(run.exitCode, 0) << "the copy's check of this number failed (-1, 101, 102: it did not start)";
   EXPECT_TRUE(run.settingsBesideIt);
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
 }

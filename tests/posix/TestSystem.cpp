@@ -220,8 +220,7 @@ private:
 
 }  // namespace
 
-TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
-                        const std::string& filter) {
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable) {
   TCopyRun run;
   TDeepFolder deep(workingFolder);
   if (!deep.Made()) return run;
@@ -236,7 +235,6 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   }
   const int program = ::openat(deep.Deepest(), "tunelark_test_copy", O_RDONLY | O_CLOEXEC);
   if (program < 0) return run;
-  const std::string filterArgument = "--gtest_filter=" + filter;
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(program);
@@ -246,8 +244,7 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
     // Started through its descriptor (no path could reach it).
     if (::chdir(workingFolder.c_str()) != 0) ::_exit(101);
     ::setenv(variable.c_str(), "1", 1);
-    char* const arguments[] = {const_cast<char*>("tunelark_test_copy"),
-                               const_cast<char*>(filterArgument.c_str()), nullptr};
+    char* const arguments[] = {const_cast<char*>("tunelark_test_copy"), nullptr};
     ::fexecve(program, arguments, environ);
     ::_exit(102);
   }
@@ -260,21 +257,19 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
 }
 
 TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
-                   const std::string& variable, const std::string& filter) {
+                   const std::string& variable) {
   TCopyRun run;
   const fs::path folder = fs::path(workingFolder) / folderName;
   std::error_code error;
   fs::create_directories(folder, error);
   const fs::path copy = folder / "tunelark_test_copy";
   if (error || !fs::copy_file("/proc/self/exe", copy, error)) return run;
-  const std::string filterArgument = "--gtest_filter=" + filter;
   const pid_t child = ::fork();
   if (child < 0) return run;
   if (child == 0) {
     if (::chdir(workingFolder.c_str()) != 0) ::_exit(101);
     ::setenv(variable.c_str(), "1", 1);
-    char* const arguments[] = {const_cast<char*>(copy.c_str()), const_cast<char*>(filterArgument.c_str()),
-                               nullptr};
+    char* const arguments[] = {const_cast<char*>(copy.c_str()), nullptr};
     ::execv(copy.c_str(), arguments);
     ::_exit(102);
   }

@@ -381,6 +381,7 @@ TEST_F(WindowBehaviour, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
     const char* name;
     std::function<std::shared_ptr<void>()> refuse;  // the save fails while it is held
     std::string shown;
+    bool folderLeft;  // a folder stands where the file was; otherwise the file keeps its bytes
   } const saves[] = {
       {TSystem::Posix, "a folder in the settings file's place",
        [&] {
@@ -388,16 +389,19 @@ TEST_F(WindowBehaviour, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
          fs::create_directory(dir / "tunelark.dat");
          return std::shared_ptr<void>();
        },
-       "error box: File access denied."},
+       "error box: File access denied.", true},
+      {TSystem::Posix, "the disk fills while the new file is written",
+       [&] { return FailTheNextSave(dir / "tunelark.dat"); }, "error box: Disk full.", false},
       // Another program holds the file without sharing it: the system's code
       // 32, a sharing violation.
       {TSystem::Windows, "a file another program holds",
        [&] { return std::make_shared<TExclusiveHold>(dir / "tunelark.dat"); },
-       "error box: I/O error 32."},
+       "error box: I/O error 32.", false},
   };
   for (const auto& s : saves) {
     if (!RunsHere(s.system)) continue;
     SCOPED_TRACE(s.name);
+    fs::remove_all(dir / "tunelark.dat");
     ApplyDefaults();
     SaveSettings("a.m3u", "a.html", dir / "tunelark.dat");
     const std::string saved = ReadBytes(dir / "tunelark.dat");
@@ -410,9 +414,10 @@ TEST_F(WindowBehaviour, SettingsFileErrorsAreReportedAndTheWindowGoesOn) {
     }
     EXPECT_THAT(Shown(), ElementsAre(s.shown));
     EXPECT_FALSE(window->IsOpen());
-    if (!fs::is_directory(dir / "tunelark.dat")) {
+    if (s.folderLeft)
+      EXPECT_TRUE(fs::is_directory(dir / "tunelark.dat"));
+    else
       EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), saved);
-    }
   }
 }
 

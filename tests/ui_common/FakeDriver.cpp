@@ -17,13 +17,20 @@ public:
   bool Closed = false;
 
   void Toggle(TOptionsId box) override {
+    View.Focus = box;
     View.Boxes[box] = !View.Checked(box);
     Steps.CheckBoxClick(box);
   }
   bool Checked(TOptionsId box) const override { return View.Checked(box); }
-  void Type(TOptionsId edit, const std::string& text) override { View.Texts[edit] = text; }
+  void Type(TOptionsId edit, const std::string& text) override {
+    View.Focus = edit;
+    View.Texts[edit] = text;
+  }
   std::string Text(TOptionsId edit) const override { return View.Text(edit); }
-  void Choose(TOptionsId list, int index) override { View.Indexes[list] = index; }
+  void Choose(TOptionsId list, int index) override {
+    View.Focus = list;
+    View.Indexes[list] = index;
+  }
   int Index(TOptionsId list) const override { return View.Index(list); }
   // A control of a hidden holder is hidden with it.
   bool Visible(TOptionsId control) const override {
@@ -35,8 +42,7 @@ public:
   bool Enabled(TOptionsId control) const override {
     return !View.Enabled.count(control) || View.Enabled.at(control);
   }
-  // Nothing moves the focus here: it stays where the dialog puts it.
-  bool Focused(TOptionsId control) const override { return control == TOptionsId::OKBtn; }
+  bool Focused(TOptionsId control) const override { return View.Focus == control; }
   void Press(TOptionsId button) override {
     Closed = true;
     Ok = button == TOptionsId::OKBtn;

@@ -18,6 +18,9 @@ public:
   std::map<TOptionsId, bool> Enabled;
   std::map<TOptionsId, bool> Visible;
   std::vector<std::string> Puts;
+  // The control with the focus: OK when the dialog is made, then wherever
+  // the user last worked, kept from one opening to the next.
+  TOptionsId Focus = TOptionsId::OKBtn;
   std::function<bool()> User;  // what the user does while it is shown; OK or Cancel
 
   bool Checked(TOptionsId box) const override { return Boxes.count(box) && Boxes.at(box); }

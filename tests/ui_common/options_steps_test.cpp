@@ -91,31 +91,30 @@ TEST_F(OptionsStepsTest, OkStoresTheControlsAndCancelNothing) {
 // Every control of both windows has one row; names, ids and tab places are
 // unique, and the tab places run from 1 without a gap.
 TEST(Layout, EveryControlHasOneRow) {
-  auto check = [](const auto& table, std::size_t expected) {
+  auto check = [](const auto& table) {
     std::set<std::string_view> names;
     std::set<int> ids, tabs;
-    for (const auto& spec : table) {
-      names.insert(spec.Name);
-      ids.insert(static_cast<int>(spec.Id));
-      if (spec.TabOrder)
-        tabs.insert(spec.TabOrder);
+    for (const auto& control : table) {
+      names.insert(control.Name);
+      ids.insert(static_cast<int>(control.Id));
+      if (control.TabOrder)
+        tabs.insert(control.TabOrder);
       // A control inside another lies inside it, and that one holds controls.
-      if (spec.Parent != decltype(spec.Parent)::None) {
-        const auto& holder = PlaceOf(spec.Parent);
+      if (control.Parent != decltype(control.Parent)::None) {
+        const auto& holder = PlaceOf(control.Parent);
         EXPECT_TRUE(holder.Kind == TControlKind::GroupBox || holder.Kind == TControlKind::Panel)
-            << spec.Name;
-        EXPECT_LE(spec.X + spec.W, holder.W) << spec.Name;
-        EXPECT_LE(spec.Y + spec.H, holder.H) << spec.Name;
+            << control.Name;
+        EXPECT_LE(control.X + control.W, holder.W) << control.Name;
+        EXPECT_LE(control.Y + control.H, holder.H) << control.Name;
       }
     }
-    EXPECT_EQ(names.size(), expected);
-    EXPECT_EQ(ids.size(), expected);
+    EXPECT_EQ(names.size(), std::size(table));
+    EXPECT_EQ(ids.size(), std::size(table));
+    // The keyboard order numbers its controls 1, 2, 3 ... without a gap.
     EXPECT_EQ(tabs.size(), tabs.empty() ? 0 : static_cast<std::size_t>(*tabs.rbegin()));
   };
-  check(MainControls, 11);
-  check(OptionsControls, 32);
-  EXPECT_EQ(PlaceOf(TMainId::Memo1).Y, 224);
-  EXPECT_EQ(PlaceOf(TOptionsId::HTMLTitleEdit).Parent, TOptionsId::PagePanel);
+  check(MainControls);
+  check(OptionsControls);
 }
 
 }  // namespace

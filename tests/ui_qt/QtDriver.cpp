@@ -113,17 +113,17 @@ public:
   int ClientHeight() const override { return form->height(); }
 
   bool OpenPageEnabled() override {
-    QMenu& menu = OpenMemoMenu();
-    const bool enabled = OpenPageItem(menu).isEnabled();
-    menu.close();
+    QMenu* menu = OpenMemoMenu();
+    QAction* item = menu ? OpenPageItem(*menu) : nullptr;
+    const bool enabled = item && item->isEnabled();
+    if (menu) menu->close();
     return enabled;
   }
   void OpenPage() override {
-    QMenu& menu = OpenMemoMenu();
-    QAction& item = OpenPageItem(menu);
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&item).center());
-    if (menu.isVisible())
-      menu.close();
+    QMenu* menu = OpenMemoMenu();
+    QAction* item = menu ? OpenPageItem(*menu) : nullptr;
+    if (item) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    if (menu && menu->isVisible()) menu->close();
   }
   // The files of the file URLs, by the bytes of their names.
   std::vector<std::string> Opened() const override {
@@ -147,20 +147,25 @@ private:
     return Control<TControl>(*form, NameOf(id).c_str());
   }
 
-  // The output area's context menu, as a right click in its middle opens it.
-  QMenu& OpenMemoMenu() const {
+  // The output area's context menu, as a right click in its middle opens
+  // it; a failure and null when none opens.
+  QMenu* OpenMemoMenu() const {
     QWidget* area = Widget<QPlainTextEdit>(TMainId::Memo1).viewport();
     const QPoint middle = area->rect().center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, middle, area->mapToGlobal(middle));
     QApplication::sendEvent(area, &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    EXPECT_NE(menu, nullptr);
-    return *menu;
+    if (!menu) ADD_FAILURE() << "the output area opened no context menu";
+    return menu;
   }
-  static QAction& OpenPageItem(QMenu& menu) {
+  // Its last entry; a failure and null when that is not Open Page in Browser.
+  static QAction* OpenPageItem(QMenu& menu) {
     const QList<QAction*> items = menu.actions();
-    EXPECT_EQ(items.back()->text(), "Open Page in Browser");
-    return *items.back();
+    if (items.isEmpty() || items.back()->text() != "Open Page in Browser") {
+      ADD_FAILURE() << "the context menu does not end with Open Page in Browser";
+      return nullptr;
+    }
+    return items.back();
   }
 
   TFakeDialogs dialogs;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,9 @@ DWORD RunSelf(const std::string& filter) {
 
 constexpr UINT HighDpi = 144;
 constexpr char HighDpiRun[] = "TUNELARK_TEST_HIGH_DPI";
+// The new run's status when the system did not take the new scale: the test
+// is skipped then, not passed.
+constexpr DWORD ScaleNotTaken = 77;
 
 // At 150 % the windows are the layout's at 144 dots per inch, and the output
 // area is all in view after a result. The display's scale is the system's,
@@ -376,11 +380,11 @@ TEST(HighDpiTest, BothWindowsScaleWithTheDisplay) {
     SetEnvironmentVariableA(HighDpiRun, "1");
     const DWORD status = RunSelf("HighDpiTest.*");
     SetEnvironmentVariableA(HighDpiRun, nullptr);
+    if (status == ScaleNotTaken) GTEST_SKIP() << "the system keeps its dots per inch until the next logon";
     EXPECT_EQ(status, 0u);
     return;
   }
-  if (SystemDpi() != HighDpi)
-    GTEST_SKIP() << "the system keeps " << SystemDpi() << " dots per inch until the next logon";
+  if (SystemDpi() != HighDpi) std::exit(static_cast<int>(ScaleNotTaken));
 
   Settings = {};
   TTempDir dir;

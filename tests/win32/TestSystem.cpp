@@ -191,8 +191,7 @@ std::shared_ptr<void> FailTheNextSave(const std::string& path) {
   });
 }
 
-TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable,
-                        const std::string& filter) {
+TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable) {
   namespace fs = std::filesystem;
   TCopyRun run;
   char self[MAX_PATH];
@@ -209,7 +208,7 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   const std::string copy = (folder / name).string();
   if (error || !CopyFileA(self, copy.c_str(), TRUE)) return run;
 
-  std::string command = "\"" + copy + "\" --gtest_filter=" + filter;
+  std::string command = "\"" + copy + "\"";
   SetEnv(variable, "1");
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -241,7 +240,7 @@ std::wstring Wide(const std::string& text, UINT codePage) {
 }  // namespace
 
 TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
-                   const std::string& variable, const std::string& filter) {
+                   const std::string& variable) {
   namespace fs = std::filesystem;
   TCopyRun run;
   // The folder's name may hold characters the code page has not: it is made
@@ -254,7 +253,7 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
   const std::wstring copy = (folder / L"tunelark_test_copy.exe").wstring();
   if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, copy.c_str(), TRUE)) return run;
 
-  std::wstring command = L"\"" + copy + L"\" --gtest_filter=" + Wide(filter, CP_ACP);
+  std::wstring command = L"\"" + copy + L"\"";
   const std::wstring working = Wide(workingFolder, CP_ACP);
   SetEnv(variable, "1");
   STARTUPINFOW startup{};
