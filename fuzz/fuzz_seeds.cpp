@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets from the test fixtures:
 //   fuzz_seeds <folder of the test data> <corpus folder>
 // makes <corpus folder>/page, /duration and /settings.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,12 @@ const std::vector<std::pair<std::string, std::string>> LongPlaylists = {
          "\r&\r\nC:\\b.mp3\r\n#EXTINF:301,Video - " + Repeat("Video ", 70000) +
          "\x1A" "gone\r\nC:\\v.mp3\r\n#EXTINF:2,Video - After\r\nC:\\c.avi\r\n#EXTINF:9,End - " +
          Repeat("end ", 40000)},
+    // Alone, its last two bytes make the failing run fail about 300,000
+    // bytes into the page: in the part of the long title that ends at its
+    // Ctrl-Z, past the reader's first buffer.
+    {"fails-after-ctrl-z",
+     "#EXTM3U\r\n#EXTINF:245,Queen - One\r\nC:\\x.mp3\r\n#EXTINF:300,Queen - " + Repeat("x", 400000) +
+         "\x1A" + Repeat("rest ", 50000) + "\r\nC:\\y.mp3\r\n#EXTINF:5,ABBA - Waterloo\r\nC:\\w.mp3\r\n\xE8\xBF"},
 };
 
 // Durations in each of the forms the reader takes, and a few it refuses.
@@ -81,9 +88,13 @@ constexpr std::string_view EdgePlaylist =
     "#EXTINF:-1,Queen - Bicycle Race\nC:\\Music\\Queen - Bicycle Race.MP3\n"
     "D:\\A - B.wav\n#EXTINF:12,Only A Title\nx.avi\n\x1A after the end\n";
 
-std::string Record(const fs::path& scratch, const TVariant& variant) {
+// The record of a variant. Its alignment bytes, which mean nothing to the
+// program, tell the page fuzzer where its failing run fails: at share
+// 65536ths of the page, spread over the variants.
+std::string Record(const fs::path& scratch, const TVariant& variant, unsigned share) {
   ApplyDefaults();
   variant.apply();
+  Settings.Alignment = {static_cast<std::uint8_t>(share), static_cast<std::uint8_t>(share >> 8)};
   const std::string path = (scratch / "record.dat").string();
   SaveSettings("C:\\Music\\list.m3u", "C:\\Music\\list.htm", path);
   return ReadBytes(path);
@@ -114,7 +125,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> records;
   for (const TVariant& variant : Variants) {
-    records.push_back(Record(out, variant));
+    const auto share = static_cast<unsigned>((2 * records.size() + 1) * 65536 / (2 * Variants.size()));
+    records.push_back(Record(out, variant, share));
     WriteBytes((out / "settings" / variant.name).string(), records.back());
   }
   fs::remove(out / "record.dat");
