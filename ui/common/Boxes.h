@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,8 @@ inline constexpr std::string_view ApplicationTitle = "Tunelark";
 // The program's own lines.
 inline constexpr std::string_view NoRoomForPageMsg = "Not enough memory to display HTML.";
 inline constexpr std::string_view NoRoomForListMsg = "Not enough memory to continue.";
+// A command that runs out of memory ends with the same words.
+inline constexpr std::string_view NoMemoryMsg = NoRoomForListMsg;
 inline constexpr std::string_view NoScreenMsg = "No screen to show the window on.";
 std::string ConversionSuccessMsg(long long addedCount);
 
@@ -47,6 +50,8 @@ bool RunReported(TBoxes& boxes, TCommand&& command) {
   try {
     command();
     return true;
+  } catch (const std::bad_alloc&) {
+    message = NoMemoryMsg;
   } catch (const std::exception& error) {
     message = error.what();
   }
