@@ -73,6 +73,10 @@ std::string TerminalLine(std::string_view caption, std::string_view text,
                          std::string_view answer = {},
                          TTerminalCode code = TTerminalCode::EightBit);
 
+// Text for a terminal with its control characters written as TerminalLine
+// writes them.
+std::string TerminalText(std::string_view text, TTerminalCode code = TTerminalCode::EightBit);
+
 // The boxes where no screen is there for a user to see: each is a line on
 // the error output (TerminalLine), answered at once: OK to a message, Cancel
 // to a question and to every other dialog, so that nothing is replaced

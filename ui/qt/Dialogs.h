@@ -43,6 +43,9 @@ void PlatformStarted();
 // nobody could answer a modal box or use a window there.
 bool NobodyToAsk();
 
+// The code of the user's terminal, for the lines written to it.
+TTerminalCode UserTerminalCode();
+
 // A message box showing text as it is: never read as markup.
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& caption,
                                      const std::string& text,
