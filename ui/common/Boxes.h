@@ -16,6 +16,8 @@ inline constexpr std::string_view NoRoomForListMsg = "Not enough memory to conti
 // A command that runs out of memory ends with the same words.
 inline constexpr std::string_view NoMemoryMsg = NoRoomForListMsg;
 inline constexpr std::string_view NoScreenMsg = "No screen to show the window on.";
+// Open Page in Browser found nothing to hand the page to.
+inline constexpr std::string_view NoBrowserMsg = "No program is set to open web pages.";
 std::string ConversionSuccessMsg(long long addedCount);
 
 // The message boxes of the platform, text only. Everything that waits for

@@ -171,6 +171,6 @@ std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   return dialog.selectedFiles().constFirst();
 }
 
-void TQtSystemDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool TQtSystemDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }
