@@ -9,6 +9,7 @@
 
 #include "platform/FileQueries.h"
 #include "settings/SettingsFile.h"
+#include "ui/common/Boxes.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/Dialogs.h"
@@ -22,6 +23,8 @@ constexpr TSettingsPlace SettingsPlace = TSettingsPlace::BesideProgram;
 #endif
 
 namespace {
+
+constexpr std::string_view CannotAnswerMsg = "The answer cannot be written to standard output.";
 
 // What "tunelark --help" prints: the forms of the command line, the exit
 // statuses and where the settings file lives.
@@ -42,7 +45,9 @@ std::string HelpText() {
          "have opened but there is no screen to show it on.\n"
          "\n"
          "Options and the last paths are kept in " +
-         (settings.empty() ? std::string("no file: the settings folder cannot be found") : settings) + "\n";
+         (settings.empty() ? std::string("no file: the settings folder cannot be found")
+                           : TerminalText(settings, UserTerminalCode())) +
+         "\n";
 }
 
 // "--help" and "--version" as the first argument are answered on standard
@@ -60,8 +65,11 @@ std::optional<std::string> CommandLineAnswer(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   if (const std::optional<std::string> answer = CommandLineAnswer(argc, argv)) {
-    std::fwrite(answer->data(), 1, answer->size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fwrite(answer->data(), 1, answer->size(), stdout) == answer->size() && std::fflush(stdout) == 0)
+      return ExitConverted;
+    const std::string line = TerminalLine(ApplicationTitle, CannotAnswerMsg);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return ExitErrorRaised;
   }
   ChoosePlatform();
   QApplication app(argc, argv);

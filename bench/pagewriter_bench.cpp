@@ -11,14 +11,18 @@
 // own, so that the page bytes this program keeps for the ceiling do not count.
 //
 //   pagewriter_bench [--entries N] [--rounds N] [--folder DIR] [--memory-only]
-//   pagewriter_bench --long-lines [--rounds N] [--folder DIR]
+//   pagewriter_bench --long-lines [--sizes N,N...] [--rounds N] [--folder DIR]
 //   pagewriter_bench --entries N --write-playlist FILE
 //
 // --long-lines converts playlists whose one entry line is 1, 16 and 128 MiB
-// (paragraphs layout) and prints the rate, the median of the rounds, in MB/s
-// of playlist read, and the peak memory of one conversion: the same work per
-// byte as the ordinary playlist, in other lines. The last form only writes
-// the playlist, for bench/instructions.sh.
+// (or the --sizes given) (paragraphs layout) and prints the rate, the median
+// of the rounds, in MB/s of playlist read, and the peak memory of one
+// conversion: the same work per byte as the ordinary playlist, in other
+// lines. Each line is a long title ("A - ttt...") and then a long artist
+// ("aaa... - T", held whole as its group's artist). For each, the text list
+// of the same playlist into the Linux window's output area is timed and
+// measured too, against the conversion. The last form only writes the
+// playlist, for bench/instructions.sh.
 // The defaults are 1,000,000 entries (about 100 MB), 7 rounds and the
 // system's temporary folder.
 
@@ -30,12 +34,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PeakMemory.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
+#include "ui/common/MemoLines.h"
 
 namespace {
 
@@ -155,34 +161,51 @@ long ConversionPeakKiB(const std::string& playlist, const std::string& page, int
   return peak;
 }
 
-// One entry whose info line holds mebibytes of title.
-void GenerateLongLine(const std::string& path, long mebibytes) {
+// One entry whose info line holds mebibytes of title, or of artist.
+void GenerateLongLine(const std::string& path, long mebibytes, bool longArtist = false) {
   std::ofstream out(path, std::ios::binary);
-  out << "#EXTM3U\r\n#EXTINF:61,A - ";
-  const std::string part(1 << 20, 't');
+  out << (longArtist ? "#EXTM3U\r\n#EXTINF:61," : "#EXTM3U\r\n#EXTINF:61,A - ");
+  const std::string part(1 << 20, longArtist ? 'a' : 't');
   for (long i = 0; i < mebibytes; ++i) out << part;
-  out << "\r\nC:\\a.mp3\r\n";
+  out << (longArtist ? " - T\r\nC:\\a.mp3\r\n" : "\r\nC:\\a.mp3\r\n");
   if (!out.flush()) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::exit(1);
   }
 }
 
-void TimeLongLines(const std::filesystem::path& folder, int rounds) {
+// The output area of the Linux window: 4 MiB, lines up to MemoLineChars.
+constexpr TMemoCapacity AreaCapacity{4 * 1024 * 1024, MemoLineChars};
+
+double TimeTextList(const std::string& playlist) {
+  ApplyDefaults();
+  auto start = std::chrono::steady_clock::now();
+  TMemoLines lines(AreaCapacity);
+  ListForMemo(playlist, lines);
+  return Seconds(start);
+}
+
+void TimeLongLines(const std::filesystem::path& folder, int rounds, const std::vector<long>& sizes) {
   const std::string playlist = (folder / "tunelark-long.m3u").string();
   const std::string page = (folder / "tunelark-long.html").string();
-  std::printf("one entry line, paragraphs, median of %d rounds:\n", rounds);
-  for (long mebibytes : {1L, 16L, 128L}) {
-    GenerateLongLine(playlist, mebibytes);
-    const double megabytes = static_cast<double>(std::filesystem::file_size(playlist)) / 1e6;
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-      std::int32_t count;
-      times.push_back(TimeConversion(playlist, page, 0, count));
+  std::printf("one entry line, paragraphs, median of %d rounds; text list into the output area:\n", rounds);
+  for (bool longArtist : {false, true})
+    for (long mebibytes : sizes) {
+      GenerateLongLine(playlist, mebibytes, longArtist);
+      const double megabytes = static_cast<double>(std::filesystem::file_size(playlist)) / 1e6;
+      std::vector<double> times, listTimes;
+      for (int round = 0; round < rounds; ++round) {
+        std::int32_t count;
+        times.push_back(TimeConversion(playlist, page, 0, count));
+        listTimes.push_back(TimeTextList(playlist));
+      }
+      const double convert = Median(times), list = Median(listTimes);
+      std::printf("%5ld MiB %s: page %7.0f MB/s %7.2f s, peak %7.1f MB; text list %7.2f s (%.2f x), peak %7.1f MB\n",
+                  mebibytes, longArtist ? "artist" : "title ", megabytes / convert, convert,
+                  ConversionPeakKiB(playlist, page, 0) / 1024.0, list, list / convert,
+                  RunThisProgram({"--list", playlist}) / 1024.0);
+      std::fflush(stdout);
     }
-    std::printf("%4ld MiB line: %7.0f MB/s, peak %.1f MB\n", mebibytes, megabytes / Median(times),
-                ConversionPeakKiB(playlist, page, 0) / 1024.0);
-  }
   std::filesystem::remove(playlist);
   std::filesystem::remove(page);
 }
@@ -201,6 +224,11 @@ int main(int argc, char** argv) {
     std::printf("%ld\n", PeakMemoryKiB());
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
+    TimeTextList(argv[2]);
+    std::printf("%ld\n", PeakMemoryKiB());
+    return 0;
+  }
 
   if (argc == 5 && std::strcmp(argv[1], "--entries") == 0 && std::strcmp(argv[3], "--write-playlist") == 0) {
     GeneratePlaylist(argv[4], std::atol(argv[2]));
@@ -210,6 +238,7 @@ int main(int argc, char** argv) {
   long entries = 1000000;
   int rounds = 7;
   bool memoryOnly = false, longLines = false;
+  std::vector<long> sizes = {1, 16, 128};
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -218,14 +247,19 @@ int main(int argc, char** argv) {
     else if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
     else if (arg == "--memory-only") memoryOnly = true;
     else if (arg == "--long-lines") longLines = true;
+    else if (arg == "--sizes" && i + 1 < argc) {
+      sizes.clear();
+      std::istringstream list(argv[++i]);
+      for (std::string size; std::getline(list, size, ',');) sizes.push_back(std::atol(size.c_str()));
+    }
     else {
-      std::fprintf(stderr, "usage: %s [--entries N] [--rounds N] [--folder DIR] [--memory-only | --long-lines]\n",
+      std::fprintf(stderr, "usage: %s [--entries N] [--rounds N] [--folder DIR] [--memory-only | --long-lines [--sizes N,N...]]\n",
                    argv[0]);
       return 2;
     }
   }
   if (longLines) {
-    TimeLongLines(folder, rounds);
+    TimeLongLines(folder, rounds, sizes);
     return 0;
   }
   std::string playlist = (folder / "tunelark-bench.m3u").string();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,7 @@
 #include "platform/TextBlocks.h"
 #include "settings/Settings.h"
 
-std::string LastArtist;
+std::string_view LastArtist;
 std::int32_t AddedCount = 0;
 TTextWriter PageOut;
 
@@ -205,30 +207,66 @@ struct TMarkup {
 
 TMarkup Markup;
 
-// The group's artist as first written, kept during a run with a block to
-// spare after it, so that it can be compared and mostly copied in blocks;
-// LastArtist takes it when the run ends, however it ends.
+// The group's artist as first written, kept with a block to spare after it,
+// so that it can be compared and mostly copied in blocks; LastArtist shows
+// it from the end of a run until the next one starts. A very long artist is
+// kept in the playlist line it came in, taken over from the reader rather
+// than copied: a line of a gigabyte is then held once, not twice.
 class TGroupArtist {
 public:
-  std::string_view View() const { return {text.data(), size}; }
+  std::string_view View() const { return {text + start, size}; }
   bool Empty() const { return size == 0; }
   // Padded: artist is readable a block past its end.
   template <bool Padded>
   void Set(std::string_view artist) {
-    if (artist.size() + Block > text.size()) text.resize(2 * (artist.size() + Block));
+    if (artist.data() == text + start) {
+      size = artist.size();
+      return;
+    }
+    std::size_t offset;
+    if (artist.size() >= TakeOverSize)
+      if (char* line = PlaylistIn.ReleaseLineOf(artist, offset)) {
+        Keep(line, line + offset, artist.size());
+        return;
+      }
+    // Storage of the artist's size, shrunk again after a long one.
+    if (artist.size() + Block > capacity || (capacity > TakeOverSize && artist.size() < TakeOverSize)) {
+      const std::size_t wanted = std::max(2 * (artist.size() + Block), 4 * Block);
+      // No zeros first: every byte compared or copied is written before.
+      char* storage = static_cast<char*>(std::malloc(wanted));
+      if (!storage) throw std::bad_alloc();
+      if (!artist.empty()) std::memcpy(storage, artist.data(), artist.size());
+      Keep(storage, storage, artist.size());
+      capacity = wanted;
+      return;
+    }
+    start = 0;
     size = artist.size();
 #ifdef TUNELARK_SSE2
     if (Padded && size <= Block) {
-      StoreBlock(text.data(), LoadBlock(artist.data()));
+      StoreBlock(text, LoadBlock(artist.data()));
       return;
     }
 #endif
-    if (size) std::memcpy(text.data(), artist.data(), size);
+    if (size) std::memcpy(text, artist.data(), size);
   }
 
 private:
-  std::vector<char> text = std::vector<char>(4 * Block);
+  // Artists at least this long are taken over with their line where they can.
+  static constexpr std::size_t TakeOverSize = std::size_t{1} << 20;
+  // Frees the storage before and keeps the artist at at in storage.
+  void Keep(char* storage, const char* at, std::size_t length) noexcept {
+    std::free(text);
+    text = storage;
+    start = static_cast<std::size_t>(at - storage);
+    size = length;
+    capacity = 0;  // a taken-over line holds no other artist
+  }
+
+  char* text = static_cast<char*>(std::calloc(4 * Block, 1));
+  std::size_t start = 0;
   std::size_t size = 0;
+  std::size_t capacity = 4 * Block;
 };
 
 TGroupArtist GroupArtist;
@@ -493,12 +531,12 @@ void AddEntry(const TEntry& entry) {
   PrepareMarkup();
   GroupArtist.Set<false>(LastArtist);
   AddEntryView<false>({entry.Artist, entry.Title, entry.FileType, entry.Length});
-  LastArtist.assign(GroupArtist.View());
+  LastArtist = GroupArtist.View();
 }
 
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
   RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
-  LastArtist.clear();
+  LastArtist = {};
   GroupArtist.Set<false>({});
   AddedCount = 0;
   PageOut.Create(destPath);
@@ -516,13 +554,13 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
     while (AddSongsUpToALongOne(entry, withType)) AddLongSong(entry, withType);
-    LastArtist.assign(GroupArtist.View());
+    LastArtist = GroupArtist.View();
     PlaylistIn.Close();
     PutTail(now);
     PageOut.Close();
   } catch (...) {
     // The page stays on disk as far as it was written.
-    LastArtist.assign(GroupArtist.View());
+    LastArtist = GroupArtist.View();
     PlaylistIn.Close();
     PageOut.CloseQuietly();
     throw;

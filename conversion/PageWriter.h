@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "conversion/Reader.h"
 #include "platform/TextWriter.h"
 
 // Run state of the page writer; kept after a run until the next one starts.
-extern std::string LastArtist;
+// LastArtist shows the writer's own copy of the artist (a very long one is
+// not copied again for it).
+extern std::string_view LastArtist;
 extern std::int32_t AddedCount;
 extern TTextWriter PageOut;
 

@@ -10,26 +10,64 @@ struct TPlaylistCloser {
   ~TPlaylistCloser() { PlaylistIn.Close(); }
 };
 
+// A text-list line put together piece by piece, of no more than keep bytes.
+class TListLine {
+public:
+  TListLine(std::string& line, std::size_t keep) : Line(line), Keep(keep) { Line.clear(); }
+  void Put(std::string_view text) {
+    if (Line.size() < Keep)
+      Line.append(text.substr(0, Keep - Line.size()));
+  }
+  // Up to the title: the title may go on in parts.
+  void PutStart(const TEntryView& entry) {
+    Put(entry.Artist);
+    Put(" - ");
+    Put(entry.Title);
+  }
+  void PutEnd(const TEntryView& entry) {
+    // The type starts with its dot, so it follows the title with no blank.
+    if (Settings.IncludeType)
+      Put(entry.FileType);
+    if (Settings.IncludeLength) {
+      Put("  (");
+      Put(entry.Length);
+      Put(")");
+    }
+  }
+
+private:
+  std::string& Line;
+  std::size_t Keep;
+};
+
 }  // namespace
 
 std::string TextListLine(const TEntry& entry) {
-  std::string line = entry.Artist + " - " + entry.Title;
-  // The type starts with its dot, so it follows the title with no blank.
-  if (Settings.IncludeType)
-    line += entry.FileType;
-  if (Settings.IncludeLength)
-    line += "  (" + entry.Length + ")";
+  const TEntryView view{entry.Artist, entry.Title, entry.FileType, entry.Length};
+  std::string line;
+  TListLine list(line, std::string::npos);
+  list.PutStart(view);
+  list.PutEnd(view);
   return line;
 }
 
-bool ListPlaylist(const std::string& path, const TAddLine& addLine) {
+bool ListPlaylist(const std::string& path, const TAddLine& addLine, std::size_t keep) {
   PlaylistIn.Open(path);
   TPlaylistCloser closer;
   PlaylistIn.ReadLine();
-  TEntry entry;
+  TEntryView entry;
+  std::string line;
   while (!PlaylistIn.Eof()) {
-    ReadNext(entry);
-    if (!addLine(TextListLine(entry)))
+    TListLine list(line, keep);
+    const bool whole = ReadNextView(entry);
+    list.PutStart(entry);
+    if (!whole) {
+      for (std::string_view part; ReadTitlePart(part);)
+        list.Put(part);
+      ReadEntryEnd(entry, true);
+    }
+    list.PutEnd(entry);
+    if (!addLine(line))
       return false;
   }
   return true;

@@ -167,6 +167,23 @@ std::string_view TTextReader::JoinLineRest() {
   return run.last = line.Sealed();
 }
 
+char* TTextReader::ReleaseLineOf(std::string_view text, std::size_t& offset) noexcept {
+  const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  for (TPieced& line : pieced) {
+    const auto first = reinterpret_cast<std::uintptr_t>(line.data);
+    if (!line.data || at < first || at >= first + line.size) continue;
+    offset = at - first;
+    char* data = line.data;
+    // Growth by doubling may have left as much again unused.
+    if (void* fitted = std::realloc(data, line.size)) data = static_cast<char*>(fitted);
+    if (last.data() == line.data) last = {data, last.size()};
+    line.data = nullptr;
+    line.size = line.capacity = 0;
+    return data;
+  }
+  return nullptr;
+}
+
 bool FirstLineIs(const std::string& path, std::string_view text) {
   TFileCloser file{OpenFile(path, TOpenMode::Read)};
   // The line's text so far: carriage returns never belong to it, a Ctrl-Z

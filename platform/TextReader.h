@@ -52,6 +52,12 @@ public:
   std::string_view ReadLineRest();
   // The whole line whose head was read, as ReadLineView would have given it.
   std::string_view JoinLineRest();
+  // The storage of a line put together in pieces, one of the last two lines
+  // read, that holds text: handed over to the caller, who frees it with
+  // std::free, so that a very long line's text can be kept without a copy.
+  // The line stays there as it was, its Slack bytes too; offset is where
+  // text now begins in it. Null when no such line holds text.
+  char* ReleaseLineOf(std::string_view text, std::size_t& offset) noexcept;
   void ReadLine(std::string& line) {
     std::string_view view = ReadLineView();
     line.assign(view.data(), view.size());

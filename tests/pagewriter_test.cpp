@@ -1,8 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <new>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -578,6 +586,61 @@ TEST_F(PageWriterTest, FullDiskInALongTitleLeavesThePageAtTheSongBefore) {
   EXPECT_EQ(AddedCount, 1);
   EXPECT_EQ(ReadBytes(disk / "page.htm"), "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   One <strong>4:05</strong>");
 }
+
+// A line of an artist too long for the first part of it is held whole; the
+// artist then stays in that line for its group and for LastArtist.
+TEST_F(PageWriterTest, VeryLongArtistGroupsItsSongsAndStaysTheLastArtist) {
+  const std::string artist(3 << 19, 'a');
+  std::string upper = artist;
+  upper[0] = 'A';
+  Settings.Fullpage = 0;
+  const std::string page = Convert("#EXTM3U\r\n#EXTINF:1," + artist + " - T1\r\nx.mp3\r\n#EXTINF:2," + upper +
+                                   " - T2\r\ny.mp3\r\n", 2);
+  EXPECT_EQ(page.substr(0, 14), "\r\n<p>\r\n<h2>aaa");
+  EXPECT_THAT(page, HasSubstr("</h2><p>\r\n   T1 <strong>0:01</strong><br>\r\n   T2 <strong>0:02</strong>"));
+  EXPECT_EQ(page.find("<h2>", 10), std::string::npos) << "one group";
+  EXPECT_EQ(LastArtist, artist);
+  // A new run starts afresh, and a short artist after a long one is copied.
+  Convert("#EXTM3U\r\n#EXTINF:1," + artist + " - T1\r\nx.mp3\r\n#EXTINF:2,B - T2\r\ny.mp3\r\n", 2);
+  EXPECT_EQ(LastArtist, "B");
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// Run out of memory in a child process limited to a little more address
+// space than it has: a line held whole fails to grow, and the page ends at
+// the song before it, as for any failure.
+TEST_F(PageWriterTest, RunningOutOfMemoryLeavesThePageAtTheSongBefore) {
+  const std::string songs = "#EXTM3U\r\n#EXTINF:1,A - x\r\na.mp3\r\n#EXTINF:2,B - y\r\nb.mp3\r\n";
+  Settings.Fullpage = 0;
+  const std::string whole = Convert(songs, 2);
+  const std::string expected = whole.substr(0, whole.find("\r\n<p class=\"converterinfo\""));
+  WriteBytes(dir / "huge.m3u", songs + "#EXTINF:3," + std::string(48 << 20, 'c') + " - T\r\nc.mp3\r\n" +
+                                   "#EXTINF:4,D - z\r\nd.mp3\r\n");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(5);
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (16 << 20);
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(5);
+    try {
+      WritePage(dir / "huge.m3u", dir / "page.html", FixedTime);
+    } catch (const std::bad_alloc&) {
+      _exit(PlaylistIn.IsOpen() || PageOut.IsOpen() ? 4 : 3);
+    } catch (...) {
+      _exit(4);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "3: out of memory, files closed";
+  EXPECT_EQ(ReadBytes(dir / "page.html"), expected);
+}
+#endif
 
 // The page rules followed step by step with plain string appends, for a page
 // fragment (Fullpage off) with the length and, when asked, the type: the

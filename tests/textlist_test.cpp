@@ -85,6 +85,41 @@ TEST_F(TextListTest, EdgePlaylists) {
   }
 }
 
+// A title is read in parts from 64 KiB on; the reading block is 256 KiB.
+// However far the line is kept, it is the whole line cut there.
+TEST_F(TextListTest, LongTitlesAreKeptAsFarAsAsked) {
+  Settings.IncludeType = 1;
+  const std::size_t whole = std::string::npos;
+  struct {
+    const char* name;
+    std::size_t titleSize, keep;
+  } const cases[] = {
+      {"short title kept whole", 10, whole},
+      {"short title cut within it", 10, 7},
+      {"cut within the type", 10, 16},
+      {"cut within the length", 10, 24},
+      {"title in parts, kept whole", 70000, whole},
+      {"title in parts, cut within its head", 70000, 32 * 1024 + 1},
+      {"title in parts, cut in a later part", 70000, 69000},
+      {"cut just after the title", 70000, 70004},
+      {"title across the reading block, kept whole", 300000, whole},
+      {"title across the reading block, cut past the block", 300000, 280000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string title(c.titleSize, 't');
+    for (std::size_t i = 0; i < title.size(); i += 1000) title[i] = static_cast<char>('a' + i / 1000 % 26);
+    WriteBytes(dir / "long.m3u", "#EXTM3U\r\n#EXTINF:61,A - " + title + "\r\nC:\\x.MP3\r\n#EXTINF:1,B - c\r\nc.wma\r\n");
+    const std::string line = TextListLine({"A", title, ".mp3", "1:01"});
+    lines.clear();
+    EXPECT_TRUE(ListPlaylist(dir / "long.m3u", [&](const std::string& listed) {
+      lines.push_back(listed);
+      return true;
+    }, c.keep));
+    EXPECT_THAT(lines, ElementsAre(line.substr(0, c.keep), std::string("B - c.wma  (0:01)").substr(0, c.keep)));
+  }
+}
+
 TEST_F(TextListTest, StopsAtTheFirstLineThatFindsNoRoom) {
   EXPECT_FALSE(List(TestData("list.m3u"), 2));
   EXPECT_THAT(lines, ElementsAre("Queen - Bicycle Race  (4:05)", "Queen - Radio Ga Ga  (3:20)"));

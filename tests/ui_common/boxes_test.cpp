@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ui/common/Boxes.h"
 
@@ -25,6 +28,22 @@ TEST(ErrorBox, AddsAFullStopAfterCharactersAboveIt) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(ErrorBoxText(c.message), c.text);
   }
+}
+
+// The errors a command raises reach the error box; running out of memory
+// in the program's own words, not the library's.
+TEST(RunReported, ShowsTheRaisedErrorInTheErrorBox) {
+  struct TRecordingBoxes : TBoxes {
+    void ShowErrorDialog(const std::string&) override {}
+    bool AskWarning(const std::string&) override { return false; }
+    void ShowMessage(const std::string&) override {}
+    void ShowErrorBox(const std::string& text) override { Shown.push_back(text); }
+    std::vector<std::string> Shown;
+  } boxes;
+  EXPECT_TRUE(RunReported(boxes, [] {}));
+  EXPECT_FALSE(RunReported(boxes, [] { throw std::runtime_error("I/O error 28"); }));
+  EXPECT_FALSE(RunReported(boxes, [] { throw std::bad_alloc(); }));
+  EXPECT_EQ(boxes.Shown, (std::vector<std::string>{"I/O error 28.", "Not enough memory to continue."}));
 }
 
 TEST(TerminalLine, WritesControlCharactersEscaped) {

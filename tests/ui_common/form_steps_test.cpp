@@ -83,6 +83,38 @@ TEST(MemoLines, CapacityOfTheWholeAndOfOneLine) {
   EXPECT_THAT(empty.Lines(), ElementsAre("full"));
 }
 
+// The text list keeps of each line only what the area could take, and the
+// area shows what it showed when it was handed every line whole: lines up
+// to its limit, then the no-room line in place of the last one.
+TEST(MemoLines, TextListShowsWhatTheWholeLinesWouldHave) {
+  ApplyDefaults();
+  TTempDir dir;
+  const std::string title(70000, 't');  // read in parts
+  const std::string line = "A - " + title + "  (0:01)";
+  struct {
+    const char* name;
+    std::size_t lineChars;
+  } const cases[] = {
+      {"the area's own limit", MemoLineChars},
+      {"one character short of the long line", line.size() - 1},
+      {"just the long line", line.size()},
+      {"room to spare", 2 * line.size()},
+  };
+  WriteBytes(dir / "list.m3u", Playlist({"x", title, "y"}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoLines before({1 << 20, c.lineChars});
+    for (const std::string& whole : {std::string("A - x  (0:01)"), line, std::string("A - y  (0:01)")})
+      if (!before.Add(whole)) {
+        before.EndWith(NoRoomForListMsg);
+        break;
+      }
+    TMemoLines shown({1 << 20, c.lineChars});
+    ListForMemo(dir / "list.m3u", shown);
+    EXPECT_EQ(shown.Lines(), before.Lines());
+  }
+}
+
 TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   const std::string longTitle(100, 't');
   struct {

@@ -29,10 +29,15 @@ public:
   std::function<void(QFileDialog&)> FileDialogScript;
   std::vector<QString> FileDialogFolders;
 
-  // The URLs handed to the desktop, which starts nothing.
+  // The URLs handed to the desktop, which starts nothing; or, without
+  // UrlsOpen, finds no program to start.
   std::vector<QUrl> OpenedUrls;
+  bool UrlsOpen = true;
 
-  void OpenUrl(const QUrl& url) override { OpenedUrls.push_back(url); }
+  bool OpenUrl(const QUrl& url) override {
+    OpenedUrls.push_back(url);
+    return UrlsOpen;
+  }
 
   bool ExecDialog(QDialog& dialog) override {
     dialog.setResult(QDialog::Rejected);

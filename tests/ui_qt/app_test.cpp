@@ -85,7 +85,9 @@ protected:
 
   // Runs the program with these arguments, passed as bytes, and waits for it
   // to end. Its home folder is an empty one of its own; further variables
-  // ("NAME=value") are added, in place of inherited ones of that name.
+  // ("NAME=value") are added, in place of inherited ones of that name, and
+  // a name alone ("NAME") leaves that variable out. Standard output goes to
+  // a file, or to otherOutput where that is set ("" closes it).
   TRun Run(const std::vector<std::string>& arguments,
            const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment;
@@ -93,15 +95,19 @@ protected:
       const std::string_view entry(*variable);
       const std::string_view name = entry.substr(0, entry.find('='));
       const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
-        return v.starts_with(std::string(name) + "=");
+        return v.starts_with(std::string(name) + "=") || v == name;
       });
       if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
           name != "XDG_RUNTIME_DIR" && name != "HOME" && name != "XDG_CONFIG_HOME" && !replaced)
         environment.emplace_back(entry);
     }
     fs::create_directories(home);
-    environment.push_back("HOME=" + home.string());
-    environment.insert(environment.end(), variables.begin(), variables.end());
+    if (std::none_of(variables.begin(), variables.end(),
+                     [](const std::string& v) { return v == "HOME" || v.starts_with("HOME="); }))
+      environment.push_back("HOME=" + home.string());
+    for (const std::string& variable : variables)
+      if (variable.find('=') != std::string::npos)
+        environment.push_back(variable);
     std::vector<char*> envp, argv;
     for (std::string& entry : environment)
       envp.push_back(entry.data());
@@ -118,8 +124,9 @@ protected:
     const pid_t child = fork();
     if (child == 0) {
       const int null = open("/dev/null", O_RDWR);
-      const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || dup2(output, 1) < 0 ||
+      const std::string& outputPath = otherOutput ? *otherOutput : outputFile;
+      const int output = outputPath.empty() ? -1 : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || (output < 0 ? close(1) : dup2(output, 1)) < 0 ||
           dup2(errors[1], 2) < 0)
         _exit(126);
       close(errors[0]);
@@ -149,7 +156,7 @@ protected:
     waitpid(child, &status, 0);
     if (WIFEXITED(status))
       run.status = WEXITSTATUS(status);
-    run.output = ReadBytes(outputFile);
+    run.output = otherOutput ? std::string() : ReadBytes(outputFile);
     // Nothing but the page: no configuration of Qt's or anyone's.
     EXPECT_TRUE(fs::is_empty(home)) << "something was written under the home folder";
     return run;
@@ -162,6 +169,7 @@ protected:
   // Standard output, kept apart from the program's folder.
   TTempDir outputDir;
   const std::string outputFile = outputDir / "stdout";
+  std::optional<std::string> otherOutput;
   std::string storedSettings;
 };
 
@@ -243,6 +251,60 @@ TEST_F(CommandLineTest, InstalledProgramReadsTheUsersOwnSettings) {
   EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<table>")));
   EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<ul>")));
   ExpectSettingsUntouched();
+}
+
+// Without a settings folder (no home, or one that is not an absolute path)
+// the installed program says so once and converts as usual.
+TEST_F(CommandLineTest, InstalledProgramWithoutASettingsFolderConverts) {
+  fs::copy_file(TUNELARK_INSTALLED_EXE, dir / "tunelark", fs::copy_options::overwrite_existing);
+  struct {
+    const char* name;
+    std::vector<std::string> variables;
+  } const cases[] = {
+      {"no HOME", {"HOME"}},
+      {"a relative HOME", {"HOME=home"}},
+      {"an empty HOME", {"HOME="}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "list.HTM");
+    const TRun run = Run({"list.m3u", "auto"}, c.variables);
+    EXPECT_EQ(run.status, ExitConverted);
+    EXPECT_EQ(run.errors,
+              "Tunelark: The settings folder cannot be found: the default options are used and will not be saved.\n"
+              "Tunelark: Conversion successful! 3 files added.\n");
+    EXPECT_THAT(ReadBytes(dir / "list.HTM"), Not(HasSubstr("<table>")));
+  }
+}
+
+// "--help" writes the settings path as the error lines write the text of
+// a playlist: control characters escaped. An answer that cannot be written
+// says so and ends with the error status.
+TEST_F(CommandLineTest, HelpAndVersionAnswerSafelyOrSayTheyCannot) {
+  fs::copy_file(TUNELARK_INSTALLED_EXE, dir / "tunelark", fs::copy_options::overwrite_existing);
+  const std::string config = (dir.path / "c\x1b]0;x\x07\x9b" "2J").string();
+  TRun run = Run({"--help"}, {"XDG_CONFIG_HOME=" + config, "LC_ALL=C"});
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.output, EndsWith("kept in " + dir.path.string() + "/c\\x1b]0;x\\x07\\x9b" "2J/tunelark/tunelark.dat\n"));
+
+  struct {
+    const char* name;
+    const char* argument;
+    const char* output;
+  } const cases[] = {
+      {"--help into a full device", "--help", "/dev/full"},
+      {"--version into a full device", "--version", "/dev/full"},
+      {"--help with standard output closed", "--help", ""},
+      {"--version with standard output closed", "--version", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    otherOutput = c.output;
+    run = Run({c.argument});
+    EXPECT_EQ(run.status, ExitErrorRaised);
+    EXPECT_EQ(run.errors, "Tunelark: The answer cannot be written to standard output.\n");
+  }
+  otherOutput.reset();
 }
 
 TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {

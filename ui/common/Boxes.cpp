@@ -86,6 +86,13 @@ std::string TerminalLine(std::string_view caption, std::string_view text,
   return line;
 }
 
+std::string TerminalText(std::string_view text, TTerminalCode code) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  PutEscaped(escaped, text, code);
+  return escaped;
+}
+
 void TTerminalBoxes::Write(std::string_view caption, std::string_view text,
                            std::string_view answer) {
   const std::string line = TerminalLine(caption, text, answer, Code);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +13,11 @@ inline constexpr std::string_view ApplicationTitle = "Tunelark";
 // The program's own lines.
 inline constexpr std::string_view NoRoomForPageMsg = "Not enough memory to display HTML.";
 inline constexpr std::string_view NoRoomForListMsg = "Not enough memory to continue.";
+// A command that runs out of memory ends with the same words.
+inline constexpr std::string_view NoMemoryMsg = NoRoomForListMsg;
 inline constexpr std::string_view NoScreenMsg = "No screen to show the window on.";
+// Open Page in Browser found nothing to hand the page to.
+inline constexpr std::string_view NoBrowserMsg = "No program is set to open web pages.";
 std::string ConversionSuccessMsg(long long addedCount);
 
 // The message boxes of the platform, text only. Everything that waits for
@@ -47,6 +52,8 @@ bool RunReported(TBoxes& boxes, TCommand&& command) {
   try {
     command();
     return true;
+  } catch (const std::bad_alloc&) {
+    message = NoMemoryMsg;
   } catch (const std::exception& error) {
     message = error.what();
   }
@@ -67,6 +74,10 @@ enum class TTerminalCode { EightBit, Utf8 };
 std::string TerminalLine(std::string_view caption, std::string_view text,
                          std::string_view answer = {},
                          TTerminalCode code = TTerminalCode::EightBit);
+
+// Text for a terminal with its control characters written as TerminalLine
+// writes them.
+std::string TerminalText(std::string_view text, TTerminalCode code = TTerminalCode::EightBit);
 
 // The boxes where no screen is there for a user to see: each is a line on
 // the error output (TerminalLine), answered at once: OK to a message, Cancel

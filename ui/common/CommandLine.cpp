@@ -17,7 +17,10 @@ std::optional<int> RunCommandLine(TFormSteps& form, const std::vector<std::strin
       // unchanged; but ending this way does not save it at all.
       const bool completed = RunReported(boxes, [&] {
         converted = form.CreateButtonClick();
-        form.FormCreate();
+        // Without a settings folder there is nothing to load again, and
+        // start-up has said so once already.
+        if (form.HasSettingsFile())
+          form.FormCreate();
       });
       if (!completed)
         return ExitErrorRaised;

@@ -54,6 +54,8 @@ public:
   // Loads the settings file into Settings and, when there is one, its two
   // paths into the fields.
   void FormCreate();
+  // Whether the settings file has a place: without one, FormCreate says so.
+  bool HasSettingsFile() const { return !SettingsFile.empty(); }
   // Saves Settings with the two paths.
   void FormClose();
   // The same-name rule: the destination follows the source.

@@ -60,6 +60,9 @@ TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
 }
 
 void ListForMemo(const std::string& path, TMemoLines& lines) {
-  if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }))
+  // A line is kept a character past what the area takes, no further: enough
+  // to find it too long, however long its title.
+  const std::size_t keep = lines.LineChars() + 1;
+  if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }, keep))
     lines.EndWith(NoRoomForListMsg);
 }

@@ -32,6 +32,7 @@ public:
   void ReplaceWith(std::string_view line);
 
   const std::vector<std::string>& Lines() const { return lines; }
+  std::size_t LineChars() const { return Capacity.LineChars; }
   // The lines joined by breaks.
   std::string Text(std::string_view lineBreak = "\n") const;
 

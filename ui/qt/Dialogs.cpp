@@ -57,10 +57,6 @@ void HoldQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
   HeldNotes().push_back({type, context.category ? context.category : "", text});
 }
 
-// The code of the user's terminal: Qt switches the program's own locale to
-// UTF-8 whatever the user's is, so this follows the user's locale.
-TTerminalCode UserTerminalCode() { return SystemIsUtf8() ? TTerminalCode::Utf8 : TTerminalCode::EightBit; }
-
 // The boxes of a run without a screen, in the code of the user's terminal.
 TTerminalBoxes& Terminal() {
   static TTerminalBoxes terminal(UserTerminalCode());
@@ -74,6 +70,10 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& capti
 }
 
 }  // namespace
+
+// Qt switches the program's own locale to UTF-8 whatever the user's is, so
+// this follows the user's locale.
+TTerminalCode UserTerminalCode() { return SystemIsUtf8() ? TTerminalCode::Utf8 : TTerminalCode::EightBit; }
 
 void ChoosePlatform() {
 #if defined(Q_OS_LINUX)
@@ -171,6 +171,6 @@ std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
   return dialog.selectedFiles().constFirst();
 }
 
-void TQtSystemDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool TQtSystemDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }

@@ -23,8 +23,9 @@ public:
   // Shows a file dialog; the chosen file's full path, nothing when cancelled.
   virtual std::optional<QString> ExecFileDialog(QFileDialog& dialog) = 0;
   // Hands url to the desktop's default handler for it, which it starts
-  // without waiting; a test writes the url down instead.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // without waiting; a test writes the url down instead. False when the
+  // desktop has no handler for it.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // Without a display to show windows on, or with none that can be opened (a
@@ -43,6 +44,9 @@ void PlatformStarted();
 // nobody could answer a modal box or use a window there.
 bool NobodyToAsk();
 
+// The code of the user's terminal, for the lines written to it.
+TTerminalCode UserTerminalCode();
+
 // A message box showing text as it is: never read as markup.
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& caption,
                                      const std::string& text,
@@ -58,5 +62,5 @@ public:
   void ShowErrorBox(const std::string& text) override;
   bool ExecDialog(QDialog& dialog) override;
   std::optional<QString> ExecFileDialog(QFileDialog& dialog) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };

@@ -1,5 +1,6 @@
 #include "ui/qt/M3ucode.h"
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -327,6 +328,11 @@ bool TForm1::ExecuteOptions() {
   return OptionsDlg->Execute();
 }
 
+// The file by its real path: a browser that tidies "link/../page.htm" as
+// text would look beside the link, not where the link leads.
 void TForm1::OpenInBrowser(const std::string& path) {
-  Dialogs.OpenUrl(FileUrl(path));
+  std::error_code failed;
+  const std::filesystem::path real = std::filesystem::canonical(path, failed);
+  if (!Dialogs.OpenUrl(FileUrl(failed ? path : real.string())))
+    Dialogs.ShowErrorDialog(std::string(NoBrowserMsg));
 }
