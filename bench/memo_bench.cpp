@@ -36,7 +36,7 @@ public:
   void ShowErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
   bool ExecDialog(QDialog&) override { return false; }
   std::optional<QString> ExecFileDialog(QFileDialog&) override { return std::nullopt; }
-  void OpenUrl(const QUrl&) override {}
+  bool OpenUrl(const QUrl&) override { return true; }
 };
 
 void WritePlaylist(const fs::path& path, long songs, std::size_t titleLength) {

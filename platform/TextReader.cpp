@@ -176,7 +176,7 @@ char* TTextReader::ReleaseLineOf(std::string_view text, std::size_t& offset) noe
     char* data = line.data;
     // Growth by doubling may have left as much again unused.
     if (void* fitted = std::realloc(data, line.size)) data = static_cast<char*>(fitted);
-    if (last.data() == line.data) last = {data, last.size()};
+    if (run.last.data() == line.data) run.last = {data, run.last.size()};
     line.data = nullptr;
     line.size = line.capacity = 0;
     return data;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,7 @@ protected:
       ADD_FAILURE() << "cannot start " << commandLine;
       return run;
     }
+    std::set<HWND> answered;
     // A program that neither ends nor shows anything is a failure, found in
     // a minute; nothing is answered by waiting.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -133,9 +135,10 @@ protected:
       }
       for (const TShownWindow& shown : ShownWindowsOf(process.dwProcessId)) {
         if (shown.ClassName == "#32770") {
+          // A box answered already may still be closing; each box has a
+          // window of its own.
+          if (!answered.insert(shown.Window).second) continue;
           const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
-          if (!run.boxes.empty() && run.boxes.back() == shown.Caption + ": " + text + " ")
-            continue;  // answered already, still closing
           int answer = IDOK;
           if (shown.Caption == "Warning" && !answers.empty()) {
             answer = answers.front();
@@ -143,7 +146,6 @@ protected:
           }
           run.boxes.push_back(shown.Caption + ": " + text);
           PostMessageA(shown.Window, WM_COMMAND, answer, 0);
-          Sleep(50);
           break;
         }
         if (shown.ClassName == "TForm1") {
