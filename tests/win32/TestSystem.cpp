@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "SmallDisk.h"
@@ -142,6 +143,16 @@ TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
   // with blanks before the extension.
   for (const char* device : {"NUL", "com1", "CON ", "conout$"})
     made.paths.push_back((std::filesystem::path(folder) / (device + ext)).string());
+  // Streams of a file: a name of its own after a ":", even one that is
+  // only an extension.
+  const std::string host = (std::filesystem::path(folder) / ("stream-host" + ext)).string();
+  std::FILE* hostFile = std::fopen(host.c_str(), "wb");
+  if (hostFile) {
+    std::fputs("#EXTM3U\r\n", hostFile);
+    std::fclose(hostFile);
+    made.paths.push_back(host + ":" + ext);
+    made.paths.push_back(host + ":x" + ext);
+  }
   const std::string name =
       "tunelark-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + ext;
   auto server = std::make_shared<TPipeServer>();
@@ -333,4 +344,62 @@ std::shared_ptr<void> StartRunningProcess(unsigned long& id) {
     WaitForSingleObject(process, INFINITE);
     CloseHandle(process);
   });
+}
+
+namespace {
+
+// The path in its "\\?\" form, which the wide calls take at any length.
+std::wstring AnyLength(const std::string& path) { return L"\\\\?\\" + Wide(path, CP_ACP); }
+
+}  // namespace
+
+std::string MakeLongPathFolder(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() <= 300) {
+    path += "\\" + std::string(40, 'd');
+    if (!CreateDirectoryW(AnyLength(path).c_str(), nullptr)) return {};
+  }
+  return path;
+}
+
+void WriteLongPath(const std::string& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(AnyLength(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool done = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!done) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadLongPath(const std::string& path) {
+  HANDLE file = CreateFileW(AnyLength(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::string PathThroughOtherDrive(const std::string& path) {
+  using TUnixName = char*(CDECL*)(LPCWSTR);
+  const auto unixName = reinterpret_cast<TUnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) return {};
+  char* name = unixName(Wide(path, CP_ACP).c_str());
+  if (!name) return {};
+  std::string other = std::string("Z:") + name;
+  HeapFree(GetProcessHeap(), 0, name);
+  for (char& c : other)
+    if (c == '/') c = '\\';
+  // Wine's folder of drive letters leads to drive C:'s own folder, whose
+  // name holds no ":".
+  const std::string letters = "\\dosdevices\\c:\\";
+  if (const std::size_t at = other.find(letters); at != std::string::npos)
+    other.replace(at, letters.size(), "\\drive_c\\");
+  return GetFileAttributesA(other.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : other;
 }
