@@ -26,6 +26,9 @@ inline constexpr char SystemSeparator = ThisSystem == TSystem::Windows ? '\\' : 
 // The name the test programs have on disk, given its stem.
 inline std::string ProgramFileName(const std::string& stem) { return stem + TUNELARK_EXE_SUFFIX; }
 
+// A Windows program run by Wine.
+bool UnderWine();
+
 void SetEnv(const std::string& name, const std::string& value);
 void UnsetEnv(const std::string& name);
 

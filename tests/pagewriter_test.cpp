@@ -322,10 +322,11 @@ TEST_F(PageWriterTest, PipeOrDeviceAsThePageIsRefusedUnopened) {
   EXPECT_FALSE(nonFiles.reached()) << "the pipe was opened";
 }
 
-// The same-file check cannot see through every name: Wine tells drive Z:
-// (the Unix root) for another volume than C:, so the playlist there, or a
+// The same-file check cannot see through every name: where Wine tells drive
+// Z: (the Unix root) for another volume than C:, the playlist there, or a
 // hard link to it, passes as another file. The page is then refused because
-// the playlist is open, and the playlist stays as it was.
+// the playlist is open (Files.OpenFileCannotBeEmptiedThroughAnotherName), and
+// the playlist stays as it was.
 TEST_F(PageWriterTest, PageThatIsThePlaylistUnderAnotherDriveLeavesItWhole) {
   const std::string playlist = ReadBytes(dir / "list.m3u");
   const std::string throughZ = PathThroughOtherDrive(dir / "list.m3u");

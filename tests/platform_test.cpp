@@ -584,6 +584,22 @@ TEST(Files, PathWithANulByteIsAnInvalidFilename) {
   EXPECT_EQ(NamesIn(dir.path), std::set<std::string>{"list.m3u"});
 }
 
+// A file the reader holds cannot be written meanwhile, under any of its
+// names: the page writer opens the playlist before it creates the page, so
+// that a page that is the playlist under a name the same-file check misses
+// fails instead of emptying the playlist.
+TEST(Files, OpenFileCannotBeEmptiedThroughAnotherName) {
+  if (ThisSystem != TSystem::Windows) GTEST_SKIP() << "only Windows keeps others from writing to an open file";
+  TTempDir dir;
+  WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
+  if (!MakeHardLink(dir / "list.m3u", dir / "hard.htm")) GTEST_SKIP() << "no hard links here";
+  TTextReader reader;
+  reader.Open(dir / "list.m3u");
+  EXPECT_THAT([&] { TTextWriter().Create(dir / "hard.htm"); }, ThrowsMessage<TError>(StrEq("I/O error 32")));
+  reader.Close();
+  EXPECT_EQ(ReadBytes(dir / "list.m3u"), "#EXTM3U\r\n");
+}
+
 TEST(Files, SameFileComparesTheFilesNotTheirNames) {
   TTempDir dir;
   WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");

@@ -336,3 +336,5 @@ std::string ReadLongPath(const std::string& path) {
 }
 
 std::string PathThroughOtherDrive(const std::string&) { return {}; }
+
+bool UnderWine() { return false; }

@@ -16,13 +16,12 @@ HANDLE Open(const std::string& path, DWORD access, DWORD sharing) {
   return CreateFileA(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Wine shows the Unix files under the drive Z:.
+}  // namespace
+
 bool UnderWine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
-
-}  // namespace
 
 void SetEnv(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
 
@@ -257,13 +256,21 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
   TCopyRun run;
   // The folder's name may hold characters the code page has not: it is made
   // and reached with the wide calls only.
+  // The folder may be deeper than MAX_PATH: it is made one folder at a time
+  // in the "\\?\" form, which the wide calls take at any length.
   const fs::path folder = fs::path(Wide(workingFolder, CP_ACP)) / Wide(folderName, CP_UTF8);
-  std::error_code error;
-  fs::create_directories(folder, error);
+  const std::wstring whole = folder.wstring();
+  bool error = false;
+  for (std::size_t sep = whole.find(L'\\', Wide(workingFolder, CP_ACP).size() + 1);; sep = whole.find(L'\\', sep + 1)) {
+    const std::wstring part = L"\\\\?\\" + whole.substr(0, sep);
+    if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) error = true;
+    if (sep == std::wstring::npos) break;
+  }
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring copy = (folder / L"tunelark_test_copy.exe").wstring();
-  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, copy.c_str(), TRUE)) return run;
+  const std::wstring copy = whole + L"\\tunelark_test_copy.exe";
+  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, (L"\\\\?\\" + copy).c_str(), TRUE))
+    return run;
 
   std::wstring command = L"\"" + copy + L"\" --gtest_filter=" + Wide(filter, CP_ACP);
   const std::wstring working = Wide(workingFolder, CP_ACP);
@@ -281,7 +288,8 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  run.settingsBesideIt = fs::exists(folder / L"tunelark.dat", error);
+  run.settingsBesideIt =
+      GetFileAttributesW((L"\\\\?\\" + whole + L"\\tunelark.dat").c_str()) != INVALID_FILE_ATTRIBUTES;
   return run;
 }
 
