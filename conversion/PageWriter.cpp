@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/FileError.h"
 #include "platform/FileQueries.h"
 #include "platform/Paths.h"
 #include "platform/TextBlocks.h"
@@ -539,7 +541,24 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
   LastArtist = {};
   GroupArtist.Set<false>({});
   AddedCount = 0;
-  PageOut.Create(destPath);
+  // The playlist is open before the page is created, and where the system
+  // locks files (Windows) nobody may write to it meanwhile: a page that is
+  // the playlist under a name the check above could not see through fails
+  // to be created instead of emptying it. A playlist that does not open
+  // still leaves the page as far as it gets without one, and a page that
+  // cannot be created is the error told first, as when nothing was opened.
+  std::exception_ptr playlistError;
+  try {
+    PlaylistIn.Open(sourcePath);
+  } catch (const TError&) {
+    playlistError = std::current_exception();
+  }
+  try {
+    PageOut.Create(destPath);
+  } catch (...) {
+    PlaylistIn.Close();
+    throw;
+  }
   try {
     if (Settings.Fullpage) PutHead(sourcePath);
     if (Settings.UseTable) {
@@ -547,7 +566,7 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
       PageOut.PutLine("<p align=\"center\">");
       PageOut.PutLine("<table>");
     }
-    PlaylistIn.Open(sourcePath);
+    if (playlistError) std::rethrow_exception(playlistError);
     PlaylistIn.ReadLine();
     PrepareMarkup();
     // The file type is looked for only where it is written or filtered.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the tests need of the operating system beyond the program's own
@@ -25,6 +26,9 @@ inline constexpr char SystemSeparator = ThisSystem == TSystem::Windows ? '\\' : 
 
 // The name the test programs have on disk, given its stem.
 inline std::string ProgramFileName(const std::string& stem) { return stem + TUNELARK_EXE_SUFFIX; }
+
+// A Windows program run by Wine.
+bool UnderWine();
 
 void SetEnv(const std::string& name, const std::string& value);
 void UnsetEnv(const std::string& name);
@@ -94,7 +98,8 @@ private:
 // on POSIX a pipe nobody writes to, links to /dev/zero and /dev/null and a
 // socket, in folder; on Windows the reserved device names (NUL, COM1, CON
 // and others) as names in folder, and a named pipe that nobody serves under
-// every form of the system's names for it. Every name ends in ext. reached
+// every form of the system's names for it, and streams of a file made in
+// folder ("stream-host.m3u:x.m3u"). Every name ends in ext. reached
 // says whether anything opened the pipe so far (Windows; elsewhere nothing
 // can tell, and it says no).
 struct TNonFiles {
@@ -163,6 +168,19 @@ struct TPathForm {
   std::string path;
 };
 std::vector<TPathForm> PathForms(const std::string& folder, const std::string& name);
+
+// A folder under folder whose path is longer than MAX_PATH of Windows (over
+// 300 characters), made; empty when it could not be made.
+std::string MakeLongPathFolder(const std::string& folder);
+// WriteBytes and ReadBytes at a path of any length (the narrow calls of
+// Windows take MAX_PATH characters at most).
+void WriteLongPath(const std::string& path, std::string_view bytes);
+std::string ReadLongPath(const std::string& path);
+
+// The file at path under a name that the system takes for one on another
+// volume: under Wine its name on drive Z:, which is the Unix root; empty
+// where there is no such name.
+std::string PathThroughOtherDrive(const std::string& path);
 
 // Process ids for the temporary files of saves: this process's; one that no
 // process has any longer (a child that has ended); and one of a child that

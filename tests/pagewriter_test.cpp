@@ -19,6 +19,7 @@
 #include "platform/FileError.h"
 #include "settings/Settings.h"
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -331,6 +332,47 @@ TEST_F(PageWriterTest, PipeOrDeviceAsThePageIsRefusedUnopened) {
     EXPECT_FALSE(PlaylistIn.IsOpen());
   }
   EXPECT_FALSE(nonFiles.reached()) << "the pipe was opened";
+}
+
+// The same-file check cannot see through every name: where Wine tells drive
+// Z: (the Unix root) for another volume than C:, the playlist there, or a
+// hard link to it, passes as another file. The page is then refused because
+// the playlist is open (Files.OpenFileCannotBeEmptiedThroughAnotherName), and
+// the playlist stays as it was.
+TEST_F(PageWriterTest, PageThatIsThePlaylistUnderAnotherDriveLeavesItWhole) {
+  const std::string playlist = ReadBytes(dir / "list.m3u");
+  const std::string throughZ = PathThroughOtherDrive(dir / "list.m3u");
+  if (throughZ.empty()) GTEST_SKIP() << "no second drive to the same files here (Wine's Z:)";
+  std::vector<std::string> pages = {throughZ};
+  if (MakeHardLink(dir / "list.m3u", dir / "hard.htm")) pages.push_back(PathThroughOtherDrive(dir / "hard.htm"));
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    EXPECT_THAT([&] { WritePage(dir / "list.m3u", page, FixedTime); },
+                ThrowsMessage<TError>(AnyOf(StrEq("The destination file is the source file."),
+                                            StrEq("I/O error 32"))));
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+    EXPECT_EQ(ReadBytes(dir / "list.m3u"), playlist);
+  }
+  if (pages.size() == 1) GTEST_SKIP() << "no hard links here: that row was left out";
+}
+
+// A name after a ":" names a hidden stream of a file on NTFS: of the
+// playlist, or of another file. It is no page.
+TEST_F(PageWriterTest, StreamOfAFileAsThePageIsRefused) {
+  if (ThisSystem != TSystem::Windows) GTEST_SKIP() << "only Windows keeps streams in files";
+  WriteBytes(dir / "page.htm", "old page");
+  const std::string playlist = ReadBytes(dir / "list.m3u");
+  for (const std::string& page : {dir / "list.m3u" + ":.htm", dir / "page.htm" + ":x.htm"}) {
+    SCOPED_TRACE(page);
+    EXPECT_THAT([&] { WritePage(dir / "list.m3u", page, FixedTime); },
+                ThrowsMessage<TError>(StrEq("File access denied")));
+    EXPECT_FALSE(PageOut.IsOpen());
+    EXPECT_FALSE(PlaylistIn.IsOpen());
+  }
+  EXPECT_EQ(ReadBytes(dir / "list.m3u"), playlist);
+  EXPECT_EQ(ReadBytes(dir / "page.htm"), "old page");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "only the two files";
 }
 
 TEST_F(PageWriterTest, FailingRunLeavesThePageAsFarAsItWasWritten) {

@@ -584,6 +584,22 @@ TEST(Files, PathWithANulByteIsAnInvalidFilename) {
   EXPECT_EQ(NamesIn(dir.path), std::set<std::string>{"list.m3u"});
 }
 
+// A file the reader holds cannot be written meanwhile, under any of its
+// names: the page writer opens the playlist before it creates the page, so
+// that a page that is the playlist under a name the same-file check misses
+// fails instead of emptying the playlist.
+TEST(Files, OpenFileCannotBeEmptiedThroughAnotherName) {
+  if (ThisSystem != TSystem::Windows) GTEST_SKIP() << "only Windows keeps others from writing to an open file";
+  TTempDir dir;
+  WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
+  if (!MakeHardLink(dir / "list.m3u", dir / "hard.htm")) GTEST_SKIP() << "no hard links here";
+  TTextReader reader;
+  reader.Open(dir / "list.m3u");
+  EXPECT_THAT([&] { TTextWriter().Create(dir / "hard.htm"); }, ThrowsMessage<TError>(StrEq("I/O error 32")));
+  reader.Close();
+  EXPECT_EQ(ReadBytes(dir / "list.m3u"), "#EXTM3U\r\n");
+}
+
 TEST(Files, SameFileComparesTheFilesNotTheirNames) {
   TTempDir dir;
   WriteBytes(dir / "list.m3u", "#EXTM3U\r\n");
@@ -702,6 +718,55 @@ TEST(Files, FullPathJoinsARelativePathToTheCurrentFolder) {
   EXPECT_EQ(full, (fs::path(here) / "page.html").string());
   EXPECT_EQ(FullPath(full), full);
   EXPECT_EQ(FullPath(""), "");
+}
+
+// Paths longer than MAX_PATH (on Windows the limit of the narrow calls) name
+// files as any other: the playlist, the page, record files and the folders
+// on the way, in every call, and the checks of names and files.
+TEST(Files, PathsLongerThanMaxPathWorkInEveryCall) {
+  TTempDir dir;
+  const std::string deep = MakeLongPathFolder(dir.path.string());
+  ASSERT_FALSE(deep.empty()) << "a folder over 300 characters deep could not be made";
+  const std::string sep(1, SystemSeparator);
+  const std::string list = deep + sep + "list.m3u", page = deep + sep + "new" + sep + "page.htm";
+  ASSERT_GT(list.size(), 300u);
+  WriteLongPath(list, "#EXTM3U\r\nx\r\n");
+
+  EXPECT_TRUE(FileExists(list));
+  EXPECT_EQ(FileSize(list), 12u);
+  EXPECT_TRUE(FirstLineIs(list, "#EXTM3U"));
+  EXPECT_EQ(ReadAllLines(list), (std::vector<std::string>{"#EXTM3U", "x"}));
+  EXPECT_EQ(FullPath(list), list);
+  EXPECT_TRUE(SameFile(list, deep + sep + ".." + sep + std::string(ExtractFileName(deep)) + sep + "list.m3u"));
+  EXPECT_THAT([&] { RefuseSameFile(list, list); },
+              ThrowsMessage<TError>(StrEq("The destination file is the source file.")));
+  EXPECT_TRUE(FolderIsWritable(deep));
+
+  MakeFoldersFor(page);
+  TTextWriter writer;
+  writer.Create(page);
+  writer.PutLine("<p>");
+  writer.Close();
+  EXPECT_EQ(ReadLongPath(page), "<p>\r\n");
+  EXPECT_FALSE(SameFile(list, page));
+
+  char record[6] = "12345", back[6] = "";
+  WriteRecordFile(deep + sep + "rec.dat", record, sizeof record);
+  WriteRecordFile(deep + sep + "rec.dat", record, sizeof record);  // replacing the old one
+  ReadRecordFile(deep + sep + "rec.dat", back, sizeof back);
+  EXPECT_STREQ(back, "12345");
+  EXPECT_EQ(ReadLongPath(deep + sep + "rec.dat"), std::string(record, sizeof record));
+
+  // What names no file at a short path names none at a long one.
+  if (ThisSystem == TSystem::Windows) {
+    for (const char* name : {"NUL.htm", "list.m3u:x.htm"}) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(FileExists(deep + sep + name));
+      EXPECT_THAT([&] { TTextWriter().Create(deep + sep + name); },
+                  ThrowsMessage<TError>(StrEq("File access denied")));
+    }
+  }
+  EXPECT_EQ(ReadLongPath(list), "#EXTM3U\r\nx\r\n");
 }
 
 TEST(Files, ExecutableFolderHoldsTheRunningProgram) {

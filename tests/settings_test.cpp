@@ -491,6 +491,9 @@ const TChildHalf DeepChildHalf(DeepChildVariable, DeepChild);
 // such a program must not take its working folder for its own and read or
 // write tunelark.dat there.
 TEST(ProgramFolderTest, ProgramInAFolderTooDeepToNameKeepsNoSettings) {
+  if (ThisSystem == TSystem::Windows)
+    GTEST_SKIP() << "Windows names a program's folder as deep as it can hold one: "
+                    "ProgramInAFolderLongerThanMaxPathKeepsItsSettings";
   TTempDir dir;
   const TCopyRun run = RunCopyTooDeep(dir.path.string(), DeepChildVariable);
   EXPECT_EQ(run.exitCode, 0) << "the copy's check of this number failed (-1, 101, 102: it did not start)";
@@ -521,6 +524,20 @@ const TChildHalf ForeignChildHalf(ForeignChildVariable, ForeignChild);
 TEST(ProgramFolderTest, ProgramInAFolderOfAnyNameKeepsItsSettings) {
   TTempDir dir;
   const TCopyRun run = RunCopyIn(dir.path.string(), "ja\u65E5\u672C", ForeignChildVariable);
+  EXPECT_EQ(run.exitCode, 0) << "the copy's check of this number failed (-1, 101, 102: it did not start)";
+  EXPECT_TRUE(run.settingsBesideIt);
+  EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";
+}
+
+// A program deeper than MAX_PATH keeps its settings beside it as any other
+// (the copy's checks are those of ForeignChild).
+TEST(ProgramFolderTest, ProgramInAFolderLongerThanMaxPathKeepsItsSettings) {
+  if (ThisSystem != TSystem::Windows) GTEST_SKIP() << "ProgramInAFolderTooDeepToNameKeepsNoSettings on POSIX";
+  TTempDir dir;
+  std::string deepName = "deep";
+  while (dir.path.string().size() + deepName.size() < 300) deepName += "\\" + std::string(40, 'd');
+  const TCopyRun run = RunCopyIn(dir.path.string(), deepName, ForeignChildVariable);
+  if (run.exitCode == -1 && UnderWine()) GTEST_SKIP() << "Wine starts no program from a folder deeper than MAX_PATH";
   EXPECT_EQ(run.exitCode, 0) << "the copy's check of this number failed (-1, 101, 102: it did not start)";
   EXPECT_TRUE(run.settingsBesideIt);
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat")) << "no settings file in the working folder";

@@ -96,6 +96,10 @@ bool IsDeviceName(const std::string& whole) {
   return SameLetters(share, "pipe") || SameLetters(share, "mailslot");
 }
 
+bool IsStreamName(const std::string& path) {
+  return path.find(':', RootLength(path)) != std::string::npos;
+}
+
 bool HasWildcard(const std::string& whole) {
   std::string_view path = whole;
   TakeDevicePrefix(path);

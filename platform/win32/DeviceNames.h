@@ -14,6 +14,14 @@
 // "\\?\UNC\server\share\x" name files.
 bool IsDeviceName(const std::string& path);
 
+// A ":" after the drive or share: "page.htm:x.htm" names a stream of data
+// kept within page.htm, out of sight, not a file of its own.
+bool IsStreamName(const std::string& path);
+
+// A name of a device or of a stream: nothing the program reads or writes as
+// a file.
+inline bool NamesNoFile(const std::string& path) { return IsDeviceName(path) || IsStreamName(path); }
+
 // A "*" or "?" in path, outside the prefix "\\?\" or "\??\": no file's name
 // holds one.
 bool HasWildcard(const std::string& path);

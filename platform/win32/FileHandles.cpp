@@ -7,6 +7,7 @@
 
 #include "platform/FileError.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemPaths.h"
 #include "platform/win32/WinHandles.h"
 
 namespace {
@@ -29,12 +30,13 @@ int LastError() { return static_cast<int>(GetLastError()); }
 int OpenDiskFile(const std::string& path, DWORD access, DWORD disposition, HANDLE& file) {
   file = INVALID_HANDLE_VALUE;
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
+  if (NamesNoFile(path)) return ERROR_ACCESS_DENIED;
+  const std::wstring name = SystemPath(path);
   // Looking first spares devices the side effects of being opened at all.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
     return ERROR_ACCESS_DENIED;
-  HANDLE opened = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+  HANDLE opened = CreateFileW(name.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return LastError();
   if (!IsDiskFile(opened)) {
@@ -57,11 +59,12 @@ void RemoveStaleTemps(const std::string& path) {
   const std::size_t split = path.find_last_of("\\:/");
   const std::string folder = split == std::string::npos ? std::string() : path.substr(0, split + 1);
   const std::string file = path.substr(folder.size());
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + ".*-*.tmp").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(SystemPath(path + ".*-*.tmp").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    const unsigned long writer = TempFileWriter(found.cFileName, file);
+    const std::string name = CodePageText(found.cFileName);
+    const unsigned long writer = TempFileWriter(name, file);
     if (writer == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     bool ended = writer == GetCurrentProcessId();
     if (!ended) {
@@ -73,8 +76,8 @@ void RemoveStaleTemps(const std::string& path) {
         ended = GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
       }
     }
-    if (ended) DeleteFileA((folder + found.cFileName).c_str());
-  } while (FindNextFileA(search, &found));
+    if (ended) DeleteFileW(SystemPath(folder + name).c_str());
+  } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
@@ -126,7 +129,7 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
   handle = NoFile;
   tempPath.clear();
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  if (IsDeviceName(path)) return ERROR_ACCESS_DENIED;
+  if (NamesNoFile(path)) return ERROR_ACCESS_DENIED;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   // Some devices (NUL) answer with the attributes of a file, others
   // (a Unix device under Wine) with none at all: what opens is there.
@@ -137,15 +140,15 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
     HANDLE file;
     if (int code = OpenDiskFile(path, GENERIC_WRITE, OPEN_EXISTING, file)) return code;
     CloseHandle(file);
-    const DWORD old = GetFileAttributesA(path.c_str());
+    const DWORD old = GetFileAttributesW(SystemPath(path).c_str());
     if (old != INVALID_FILE_ATTRIBUTES && (old & KeptAttributes)) attributes = old & KeptAttributes;
   }
   RemoveStaleTemps(path);
   const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + std::to_string(attempt) + ".tmp";
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                              attributes, nullptr);
+    HANDLE file = CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_NEW, attributes, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const int code = LastError();
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
@@ -161,14 +164,15 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
 int SysReplace(const std::string& from, const std::string& to) {
   if (HasNulByte(from) || HasNulByte(to)) return ERROR_INVALID_NAME;
   // Written through: the call returns once the move is on the disk.
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+  return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
              : LastError();
 }
 
 int SysRemove(const std::string& path) {
   if (HasNulByte(path)) return ERROR_INVALID_NAME;
-  return DeleteFileA(path.c_str()) ? 0 : LastError();
+  return DeleteFileW(SystemPath(path).c_str()) ? 0 : LastError();
 }
 
 std::string FinalPath(const std::string& path) {

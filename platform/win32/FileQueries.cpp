@@ -4,14 +4,15 @@
 
 #include "platform/FileError.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemPaths.h"
 #include "platform/win32/WinHandles.h"
 
 bool FileExists(const std::string& path) {
   // No file name holds a wildcard; the search would take it as a pattern.
   // The "?" of the prefix "\\?\" is none.
-  if (path.empty() || HasNulByte(path) || IsDeviceName(path) || HasWildcard(path)) return false;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (path.empty() || HasNulByte(path) || NamesNoFile(path) || HasWildcard(path)) return false;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(SystemPath(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
@@ -23,14 +24,17 @@ bool FileExists(const std::string& path) {
 
 std::string FullPath(const std::string& path) {
   if (path.empty() || HasNulByte(path)) return path;
-  std::string full(MAX_PATH, '\0');
+  // The wide call, which is not held to MAX_PATH characters; the path
+  // keeps its plain form, as the user would write it.
+  const std::wstring name = WideText(path);
+  std::wstring full(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()),
+    const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()),
                                           full.data(), nullptr);
     if (length == 0) return path;
     if (length < full.size()) {
       full.resize(length);
-      return full;
+      return CodePageText(full);
     }
     full.resize(length);  // the room it asks for, its terminating zero included
   }
@@ -65,7 +69,7 @@ bool FolderIsWritable(const std::string& folder) {
   std::string probe = folder;
   if (probe.back() != '\\' && probe.back() != ':') probe += '\\';
   probe += "tunelark-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-  HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     CloseHandle(file);

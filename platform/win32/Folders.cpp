@@ -6,6 +6,7 @@
 
 #include "platform/FileError.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemPaths.h"
 
 // On Windows the settings stay beside the program, as they always have: a
 // program copied into a folder of one's own can write there.
@@ -15,6 +16,8 @@ namespace {
 // Room left in a path for the names of the files the program keeps in its
 // folder, temporary names included.
 constexpr std::size_t NameRoom = 64;
+// The longest path the system takes, in the form "\\?\C:\...".
+constexpr std::size_t LongestPath = 32767;
 
 // The text in the system's code page; nothing when a character has no byte
 // there (the code page would put a "?" or a look-alike in its place).
@@ -88,9 +91,9 @@ std::string ExecutableFolder() {
   const std::wstring folder = ProgramFolderWide();
   if (folder.empty()) return {};
   const std::optional<std::string> named = ProgramFolderInCodePage(folder);
-  // The program's files must fit beside it within the length the system's
-  // "A" calls take.
-  if (!named || named->size() + NameRoom >= MAX_PATH) return {};
+  // The program's files must fit beside it within the longest path the
+  // system takes.
+  if (!named || named->size() + NameRoom >= LongestPath) return {};
   return *named;
 }
 
@@ -104,16 +107,17 @@ std::string UserConfigFolder() { return {}; }
 
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) RaiseInvalidFilename();
-  // No folders lead to a device; writing to it is refused.
-  if (IsDeviceName(path)) return;
+  // No folders lead to a device or a stream; writing to it is refused.
+  if (NamesNoFile(path)) return;
   const auto slash = [&](std::size_t at) { return path.find_first_of("\\/", at); };
   for (std::size_t sep = slash(RootLength(path)); sep != std::string::npos; sep = slash(sep + 1)) {
     const std::string folder = path.substr(0, sep);
     // A drive ("C:") or the root is no folder to make.
     if (folder.empty() || folder.back() == ':' || folder.back() == '\\' || folder.back() == '/') continue;
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    const std::wstring name = SystemPath(folder);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!CreateDirectoryW(name.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       RaiseFileError(static_cast<int>(GetLastError()), folder);
   }
 }

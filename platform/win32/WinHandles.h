@@ -6,6 +6,7 @@
 
 #include "platform/FileError.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemPaths.h"
 
 // Handles of the system that the Windows files share.
 
@@ -13,8 +14,8 @@
 // so the file opens even while another program holds it without sharing,
 // and a folder opens as well. INVALID_HANDLE_VALUE when nothing is there.
 inline HANDLE OpenToAsk(const std::string& path) {
-  if (path.empty() || HasNulByte(path) || IsDeviceName(path)) return INVALID_HANDLE_VALUE;
-  return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  if (path.empty() || HasNulByte(path) || NamesNoFile(path)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 

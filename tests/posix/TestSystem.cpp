@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -309,3 +310,26 @@ std::shared_ptr<void> StartRunningProcess(unsigned long& id) {
     ::waitpid(child, nullptr, 0);
   });
 }
+
+std::string MakeLongPathFolder(const std::string& folder) {
+  fs::path path(folder);
+  while (path.string().size() <= 300) path /= std::string(40, 'd');
+  std::error_code error;
+  fs::create_directories(path, error);
+  return error ? std::string() : path.string();
+}
+
+void WriteLongPath(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadLongPath(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string PathThroughOtherDrive(const std::string&) { return {}; }
+
+bool UnderWine() { return false; }

@@ -12,6 +12,7 @@
 
 #include "Playlists.h"
 #include "TestFiles.h"
+#include "TestSystem.h"
 #include "WinTest.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -209,6 +210,23 @@ TEST_F(CommandLineTest, AQuotedPathMayHoldBlanks) {
   const TRun run = Run(Quoted(dir / "my songs.m3u") + " auto");
   EXPECT_EQ(run.status, ExitConverted);
   EXPECT_TRUE(fs::exists(dir / "my songs.HTM"));
+}
+
+// A playlist deeper than MAX_PATH converts as any other, and opens the
+// window as its source.
+TEST_F(CommandLineTest, APlaylistAtALongPathConverts) {
+  const std::string deep = MakeLongPathFolder(dir.path.string());
+  ASSERT_FALSE(deep.empty()) << "a folder over 300 characters deep could not be made";
+  const std::string list = deep + "\\list.m3u";
+  WriteLongPath(list, ThreeSongs);
+  const TRun run = Run(Quoted(list) + " auto");
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.boxes, ElementsAre(ConvertedThree));
+  EXPECT_EQ(Masked(ReadLongPath(deep + "\\list.HTM")), ReadBytes(TestData("pages/table.html")));
+
+  const TRun shown = Run(Quoted(list), StaysOpen);
+  EXPECT_TRUE(shown.boxes.empty());
+  EXPECT_EQ(shown.source, list);
 }
 
 TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {

@@ -322,6 +322,22 @@ TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
   EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
+// Paths deeper than MAX_PATH, typed into the fields, convert and list.
+TEST_F(FormTest, PathsLongerThanMaxPathConvert) {
+  const std::string deep = MakeLongPathFolder(dir.path.string());
+  ASSERT_FALSE(deep.empty()) << "a folder over 300 characters deep could not be made";
+  WriteLongPath(deep + "\\list.m3u", ThreeSongs);
+  Open();
+  Request(deep + "\\list.m3u", deep + "\\page.htm");
+  Press(TMainId::CreateButton);
+  EXPECT_THAT(dialogs.Shown, ElementsAre("message: Conversion successful! 3 files added."));
+  EXPECT_THAT(ReadLongPath(deep + "\\page.htm"), ::testing::HasSubstr("<title>Playlist converted from list.m3u</title>"));
+  dialogs.Shown.clear();
+  Press(TMainId::TextButton);
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
+  EXPECT_THAT(Text(TMainId::Memo1), ::testing::HasSubstr(" - "));
+}
+
 TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   Open();
   Request("", "D:\\pages\\list.html");

@@ -59,6 +59,7 @@ TEST(ProgramFileTest, CarriesItsManifestVersionAndIcon) {
   for (const char* part : {
            "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
            ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true/pm</dpiAware>",
+           ">true</longPathAware>",
            "level=\"asInvoker\"",
            "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
            "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8

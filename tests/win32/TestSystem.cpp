@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "SmallDisk.h"
@@ -15,13 +16,12 @@ HANDLE Open(const std::string& path, DWORD access, DWORD sharing) {
   return CreateFileA(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Wine shows the Unix files under the drive Z:.
+}  // namespace
+
 bool UnderWine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
-
-}  // namespace
 
 void SetEnv(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
 
@@ -142,6 +142,16 @@ TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
   // with blanks before the extension.
   for (const char* device : {"NUL", "com1", "CON ", "conout$"})
     made.paths.push_back((std::filesystem::path(folder) / (device + ext)).string());
+  // Streams of a file: a name of its own after a ":", even one that is
+  // only an extension.
+  const std::string host = (std::filesystem::path(folder) / ("stream-host" + ext)).string();
+  std::FILE* hostFile = std::fopen(host.c_str(), "wb");
+  if (hostFile) {
+    std::fputs("#EXTM3U\r\n", hostFile);
+    std::fclose(hostFile);
+    made.paths.push_back(host + ":" + ext);
+    made.paths.push_back(host + ":x" + ext);
+  }
   const std::string name =
       "tunelark-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + ext;
   auto server = std::make_shared<TPipeServer>();
@@ -245,13 +255,21 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
   TCopyRun run;
   // The folder's name may hold characters the code page has not: it is made
   // and reached with the wide calls only.
+  // The folder may be deeper than MAX_PATH: it is made one folder at a time
+  // in the "\\?\" form, which the wide calls take at any length.
   const fs::path folder = fs::path(Wide(workingFolder, CP_ACP)) / Wide(folderName, CP_UTF8);
-  std::error_code error;
-  fs::create_directories(folder, error);
+  const std::wstring whole = folder.wstring();
+  bool error = false;
+  for (std::size_t sep = whole.find(L'\\', Wide(workingFolder, CP_ACP).size() + 1);; sep = whole.find(L'\\', sep + 1)) {
+    const std::wstring part = L"\\\\?\\" + whole.substr(0, sep);
+    if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) error = true;
+    if (sep == std::wstring::npos) break;
+  }
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring copy = (folder / L"tunelark_test_copy.exe").wstring();
-  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, copy.c_str(), TRUE)) return run;
+  const std::wstring copy = whole + L"\\tunelark_test_copy.exe";
+  if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, (L"\\\\?\\" + copy).c_str(), TRUE))
+    return run;
 
   std::wstring command = L"\"" + copy + L"\"";
   const std::wstring working = Wide(workingFolder, CP_ACP);
@@ -269,7 +287,8 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  run.settingsBesideIt = fs::exists(folder / L"tunelark.dat", error);
+  run.settingsBesideIt =
+      GetFileAttributesW((L"\\\\?\\" + whole + L"\\tunelark.dat").c_str()) != INVALID_FILE_ATTRIBUTES;
   return run;
 }
 
@@ -332,4 +351,62 @@ std::shared_ptr<void> StartRunningProcess(unsigned long& id) {
     WaitForSingleObject(process, INFINITE);
     CloseHandle(process);
   });
+}
+
+namespace {
+
+// The path in its "\\?\" form, which the wide calls take at any length.
+std::wstring AnyLength(const std::string& path) { return L"\\\\?\\" + Wide(path, CP_ACP); }
+
+}  // namespace
+
+std::string MakeLongPathFolder(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() <= 300) {
+    path += "\\" + std::string(40, 'd');
+    if (!CreateDirectoryW(AnyLength(path).c_str(), nullptr)) return {};
+  }
+  return path;
+}
+
+void WriteLongPath(const std::string& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(AnyLength(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool done = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!done) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadLongPath(const std::string& path) {
+  HANDLE file = CreateFileW(AnyLength(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::string PathThroughOtherDrive(const std::string& path) {
+  using TUnixName = char*(CDECL*)(LPCWSTR);
+  const auto unixName = reinterpret_cast<TUnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) return {};
+  char* name = unixName(Wide(path, CP_ACP).c_str());
+  if (!name) return {};
+  std::string other = std::string("Z:") + name;
+  HeapFree(GetProcessHeap(), 0, name);
+  for (char& c : other)
+    if (c == '/') c = '\\';
+  // Wine's folder of drive letters leads to drive C:'s own folder, whose
+  // name holds no ":".
+  const std::string letters = "\\dosdevices\\c:\\";
+  if (const std::size_t at = other.find(letters); at != std::string::npos)
+    other.replace(at, letters.size(), "\\drive_c\\");
+  return GetFileAttributesA(other.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : other;
 }

@@ -295,7 +295,8 @@ void TForm1::EnableDest(bool enabled) {
 
 std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
                                               const std::string& folder) {
-  std::array<char, MAX_PATH> file{};
+  // Room for the longest path the system takes.
+  std::vector<char> file(32768);
   definition.StartName.copy(file.data(), file.size() - 1);
   // The filter's name and its patterns, each ending in a zero; the list ends
   // with an empty name.

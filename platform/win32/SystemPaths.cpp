@@ -1,0 +1,65 @@
+#include "platform/win32/SystemPaths.h"
+
+#include <windows.h>
+
+namespace {
+
+// The longest path in the plain form, as a folder needs it: room for a
+// file's short name (8.3) within MAX_PATH.
+constexpr std::size_t PlainPathLimit = MAX_PATH - 12;
+
+}  // namespace
+
+std::wstring WideText(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), size);
+  return wide;
+}
+
+namespace {
+
+bool StartsWith(const std::wstring& text, const wchar_t* start) { return text.rfind(start, 0) == 0; }
+
+// The path joined to the current folder, with "." and ".." taken out and
+// "/" turned into "\" as the system does for the plain form; empty when
+// the system cannot tell it.
+std::wstring WholePath(const std::wstring& path) {
+  std::wstring whole(PlainPathLimit, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
+    if (length == 0) return {};
+    if (length < whole.size()) {
+      whole.resize(length);
+      return whole;
+    }
+    whole.resize(length);  // the room it asks for, its terminating zero included
+  }
+}
+
+}  // namespace
+
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = WideText(path);
+  // "\\?\" and "\??\" are taken as they stand; "\\.\" names a device or
+  // leads to a volume by its own rules.
+  if (wide.empty() || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\??\\") ||
+      StartsWith(wide, L"\\\\.\\"))
+    return wide;
+  const std::wstring whole = WholePath(wide);
+  if (whole.size() < PlainPathLimit) return wide;
+  if (StartsWith(whole, L"\\\\?\\") || StartsWith(whole, L"\\\\.\\")) return whole;
+  if (StartsWith(whole, L"\\\\")) return L"\\\\?\\UNC\\" + whole.substr(2);
+  return L"\\\\?\\" + whole;
+}
+
+std::string CodePageText(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), length, result.data(), size, nullptr, nullptr);
+  return result;
+}
