@@ -765,6 +765,11 @@ TEST(Files, PathsLongerThanMaxPathWorkInEveryCall) {
       EXPECT_THAT([&] { TTextWriter().Create(deep + sep + name); },
                   ThrowsMessage<TError>(StrEq("File access denied")));
     }
+    // Beyond the system's own limit of 32767 characters a name is one no
+    // file can have.
+    const std::string tooLong = deep + sep + std::string(33000, 'x') + ".htm";
+    EXPECT_FALSE(FileExists(tooLong));
+    EXPECT_THAT([&] { TTextWriter().Create(tooLong); }, ThrowsMessage<TError>(StrEq("Invalid filename")));
   }
   EXPECT_EQ(ReadLongPath(list), "#EXTM3U\r\nx\r\n");
 }
