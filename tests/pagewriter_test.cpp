@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
+#include "conversion/TextList.h"
 #include "platform/FileError.h"
 #include "settings/Settings.h"
 
@@ -871,6 +872,14 @@ TEST_F(PageWriterTest, ConversionAfterAFailedOneWritesTheWholePage) {
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "failed.html"), failure.pageLeft));
     EXPECT_EQ(WritePage(dir / "good.m3u", dir / "page.html", FixedTime), 4);
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), whole));
+    // The text list reads the same playlist afresh as well.
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ListPlaylist(dir / "good.m3u", [&](const std::string& line) {
+      lines.push_back(line);
+      return true;
+    }));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(SameBytes(lines[1], "Queen - " + good.longTexts[0].text + "  (5:00)"));
   }
 }
 
