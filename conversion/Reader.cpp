@@ -1,5 +1,6 @@
 #include "conversion/Reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -10,6 +11,18 @@
 #include "platform/TextBlocks.h"
 
 TTextReader PlaylistIn;
+
+bool HasUtf8PlaylistName(std::string_view path) {
+  constexpr std::string_view Ext = ".M3U8";
+  const std::string_view ext = ExtractFileExt(path);
+  return ext.size() == Ext.size() && std::equal(ext.begin(), ext.end(), Ext.begin(), [](char c, char upper) {
+           return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
+         });
+}
+
+bool PlaylistInIsUtf8() {
+  return PlaylistIn.BeganWithMark() || HasUtf8PlaylistName(PlaylistIn.Path());
+}
 
 namespace {
 

@@ -115,6 +115,57 @@ TEST(MemoLines, TextListShowsWhatTheWholeLinesWouldHave) {
   }
 }
 
+// The output area is told which text is UTF-8: that of a ".m3u8" (in any
+// letter case) or of a playlist that begins with the byte-order mark, the
+// page made from it too; the mark is no part of the text. The lines of a
+// playlist that fails are UTF-8 all the same.
+TEST_F(FormStepsTest, OutputAreaKnowsUtf8PlaylistsAndTheirPages) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string songs = "#EXTM3U\r\n#EXTINF:61,\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6\r\nC:\\a.mp3\r\n";
+  const std::string bad = "#EXTM3U\r\n#EXTINF:61,\xC3\x89 - \xF0\x9F\x8E\xB5\r\nC:\\a.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
+  const std::vector<std::string> listed{"\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6  (1:01)"};
+  struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    bool fails;
+  } const cases[] = {
+      {"songs.m3u8", songs, true, false},
+      {"songs.M3U8", songs, true, false},
+      {"marked.m3u8", mark + songs, true, false},
+      {"marked.m3u", mark + songs, true, false},
+      {"songs.m3u", songs, false, false},
+      {"bad.m3u8", bad, true, true},
+      {"bad-marked.m3u", mark + bad, true, true},
+      {"bad.m3u", bad, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // On Windows names that differ in letter case only are one file.
+    fs::remove(dir / c.name);
+    WriteBytes(dir / c.name, c.bytes);
+    form.Source = dir / c.name;
+    form.Dest = dir / "page.html";
+    Settings.Overwrite = 1;
+    form.MemoUtf8 = !c.utf8;
+    if (c.fails) {
+      EXPECT_THROW(form.Steps.TextButtonClick(), TError);
+      EXPECT_EQ(form.Memo, std::vector<std::string>{"\xC3\x89 - \xF0\x9F\x8E\xB5  (1:01)"});
+      EXPECT_EQ(form.MemoUtf8, c.utf8);
+      continue;
+    }
+    EXPECT_TRUE(form.Steps.CreateButtonClick());
+    EXPECT_EQ(form.MemoUtf8, c.utf8);
+    ASSERT_TRUE(form.Memo.has_value());
+    EXPECT_EQ(form.Memo->at(1), "<head>");
+    EXPECT_EQ(form.Memo->at(2) == "<meta charset=\"utf-8\">", c.utf8);
+    form.MemoUtf8 = !c.utf8;
+    form.Steps.TextButtonClick();
+    EXPECT_EQ(form.Memo, listed);
+    EXPECT_EQ(form.MemoUtf8, c.utf8);
+  }
+}
+
 TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   const std::string longTitle(100, 't');
   struct {

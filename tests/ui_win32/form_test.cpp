@@ -337,7 +337,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   ASSERT_EQ(dialogs.FileDialogs.size(), 3u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
-  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u|");
+  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
   EXPECT_EQ(open.Folder, "D:\\pages\\");
