@@ -237,17 +237,27 @@ std::string_view LengthOf(std::int32_t seconds) {
   return {LengthText, FormatLength(LengthText, seconds)};
 }
 
+// A duration that is not plain digits, by the full rules. The error of a
+// malformed one quotes the playlist's text, UTF-8 when the playlist is.
+std::int32_t ReadOtherDuration(std::string_view text) {
+  try {
+    return StrToInt(text);
+  } catch (const TError& error) {
+    throw TError(error.what(), PlaylistInIsUtf8());
+  }
+}
+
 // The duration: plain digits directly, anything else by the full rules.
 std::int32_t ReadDuration(std::string_view text) {
   if (!text.empty() && text.size() <= 9) {
     std::int32_t value = 0;
     for (char c : text) {
-      if (c < '0' || c > '9') return StrToInt(text);
+      if (c < '0' || c > '9') return ReadOtherDuration(text);
       value = value * 10 + (c - '0');
     }
     return value;
   }
-  return StrToInt(text);
+  return ReadOtherDuration(text);
 }
 
 // The first " - " at or after index from (from > 0), 0 when there is none.

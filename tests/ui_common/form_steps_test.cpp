@@ -118,11 +118,12 @@ TEST(MemoLines, TextListShowsWhatTheWholeLinesWouldHave) {
 // The output area is told which text is UTF-8: that of a ".m3u8" (in any
 // letter case) or of a playlist that begins with the byte-order mark, the
 // page made from it too; the mark is no part of the text. The lines of a
-// playlist that fails are UTF-8 all the same.
+// playlist that fails are UTF-8 all the same, and so is its error box, which
+// quotes the playlist.
 TEST_F(FormStepsTest, OutputAreaKnowsUtf8PlaylistsAndTheirPages) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string songs = "#EXTM3U\r\n#EXTINF:61,\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6\r\nC:\\a.mp3\r\n";
-  const std::string bad = "#EXTM3U\r\n#EXTINF:61,\xC3\x89 - \xF0\x9F\x8E\xB5\r\nC:\\a.mp3\r\n#EXTINF:6x,C - D\r\nd.mp3\r\n";
+  const std::string bad = "#EXTM3U\r\n#EXTINF:61,\xC3\x89 - \xF0\x9F\x8E\xB5\r\nC:\\a.mp3\r\n#EXTINF:6\xC3\xA9,C - D\r\nd.mp3\r\n";
   const std::vector<std::string> listed{"\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6  (1:01)"};
   struct {
     const char* name;
@@ -149,9 +150,11 @@ TEST_F(FormStepsTest, OutputAreaKnowsUtf8PlaylistsAndTheirPages) {
     Settings.Overwrite = 1;
     form.MemoUtf8 = !c.utf8;
     if (c.fails) {
-      EXPECT_THROW(form.Steps.TextButtonClick(), TError);
+      form.Steps.Clicked(TMainId::TextButton);
       EXPECT_EQ(form.Memo, std::vector<std::string>{"\xC3\x89 - \xF0\x9F\x8E\xB5  (1:01)"});
       EXPECT_EQ(form.MemoUtf8, c.utf8);
+      EXPECT_EQ(boxes.Shown.back(),
+                std::string(c.utf8 ? "UTF-8 error box: " : "error box: ") + "'6\xC3\xA9' is not a valid integer value.");
       continue;
     }
     EXPECT_TRUE(form.Steps.CreateButtonClick());
@@ -243,7 +246,9 @@ TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
 // What each command-line form puts into the window and how it ends.
 TEST_F(FormStepsTest, CommandLineForms) {
   const std::string list = dir / "list.m3u";
+  const std::string utf8List = dir / "songs.M3u8";
   WriteBytes(dir / "one.m3u", Playlist({"x"}));
+  WriteBytes(utf8List, "\xEF\xBB\xBF" + ThreeSongs);
   // Names that are not UTF-8 are a matter of Linux, where a name is bytes;
   // Wine with the C locale has no Unix name for such a file at all.
   if (RunsHere(TSystem::Posix)) WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
@@ -262,6 +267,10 @@ TEST_F(FormStepsTest, CommandLineForms) {
       {TSystem::Any, "a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
       {TSystem::Any, "auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
       {TSystem::Any, "path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
+      {TSystem::Any, "a .m3u8 path with the same-name rule", {utf8List}, 1, utf8List, dir / "songs.HTM", std::nullopt,
+       nullptr},
+      {TSystem::Any, "a .m3u8 path and auto", {utf8List, "auto"}, 0, utf8List, dir / "songs.HTM", ExitConverted,
+       "songs.HTM"},
       {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
        dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
       {TSystem::Any, "runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
@@ -281,6 +290,7 @@ TEST_F(FormStepsTest, CommandLineForms) {
       EXPECT_TRUE(fs::exists(dir / c.page));
     }
     fs::remove(dir / "list.HTM");
+    fs::remove(dir / "songs.HTM");
   }
 }
 
