@@ -35,7 +35,8 @@ bool Refuse(TCheckHost& host, bool showMessages, std::string_view message,
 // The header must be the whole first line, read by the same line rules as
 // the rest of the playlist, so that what passes here also converts. Only as
 // much of the line is read as it takes to tell: a first line of a gigabyte is
-// refused after its eighth character.
+// refused after its eighth character. A UTF-8 byte-order mark before it is
+// no part of the line.
 bool HasPlaylistHeader(const std::string& path) { return FirstLineIs(path, PlaylistHeader); }
 
 }  // namespace
@@ -51,7 +52,7 @@ bool CanCreate(TCheckHost& host, bool showMessages, bool needDest) {
   if (needDest && dest.empty())
     return Refuse(host, showMessages, NoDestMsg, &TCheckHost::FocusDest);
 
-  if (AsciiUpper(ExtractFileExt(source)) != ".M3U")
+  if (const std::string ext = AsciiUpper(ExtractFileExt(source)); ext != ".M3U" && ext != ".M3U8")
     return Refuse(host, showMessages, NotPlaylistMsg, &TCheckHost::FocusSource);
 
   if (needDest) {

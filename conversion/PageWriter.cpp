@@ -487,9 +487,12 @@ bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
   return false;
 }
 
-void PutHead(const std::string& sourcePath) {
+// The head of a complete page. That of a UTF-8 playlist names its character
+// set first, where a browser looks for it before it reads any text.
+void PutHead(const std::string& sourcePath, bool utf8) {
   PageOut.PutLine("<html>");
   PageOut.PutLine("<head>");
+  if (utf8) PageOut.PutLine("<meta charset=\"utf-8\">");
   PageOut.Put("   <title>");
   if (!Settings.PageTitle.Empty()) {
     PageOut.Put(Settings.PageTitle.View());
@@ -560,14 +563,24 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     throw;
   }
   try {
-    if (Settings.Fullpage) PutHead(sourcePath);
+    // The head says whether the playlist's text is UTF-8, which its first
+    // bytes may tell: its first line is read before the head is written. A
+    // playlist that cannot be read leaves the page as far as it goes
+    // before the songs all the same.
+    if (!playlistError) {
+      try {
+        PlaylistIn.ReadLine();
+      } catch (...) {
+        playlistError = std::current_exception();
+      }
+    }
+    if (Settings.Fullpage) PutHead(sourcePath, PlaylistInIsUtf8());
     if (Settings.UseTable) {
       PageOut.PutLine();
       PageOut.PutLine("<p align=\"center\">");
       PageOut.PutLine("<table>");
     }
     if (playlistError) std::rethrow_exception(playlistError);
-    PlaylistIn.ReadLine();
     PrepareMarkup();
     // The file type is looked for only where it is written or filtered.
     const bool withType = Settings.IncludeType || Markup.Filter;

@@ -1,5 +1,6 @@
 #include "conversion/Reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -10,6 +11,18 @@
 #include "platform/TextBlocks.h"
 
 TTextReader PlaylistIn;
+
+bool HasUtf8PlaylistName(std::string_view path) {
+  constexpr std::string_view Ext = ".M3U8";
+  const std::string_view ext = ExtractFileExt(path);
+  return ext.size() == Ext.size() && std::equal(ext.begin(), ext.end(), Ext.begin(), [](char c, char upper) {
+           return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
+         });
+}
+
+bool PlaylistInIsUtf8() {
+  return PlaylistIn.BeganWithMark() || HasUtf8PlaylistName(PlaylistIn.Path());
+}
 
 namespace {
 
@@ -224,17 +237,27 @@ std::string_view LengthOf(std::int32_t seconds) {
   return {LengthText, FormatLength(LengthText, seconds)};
 }
 
+// A duration that is not plain digits, by the full rules. The error of a
+// malformed one quotes the playlist's text, UTF-8 when the playlist is.
+std::int32_t ReadOtherDuration(std::string_view text) {
+  try {
+    return StrToInt(text);
+  } catch (const TError& error) {
+    throw TError(error.what(), PlaylistInIsUtf8());
+  }
+}
+
 // The duration: plain digits directly, anything else by the full rules.
 std::int32_t ReadDuration(std::string_view text) {
   if (!text.empty() && text.size() <= 9) {
     std::int32_t value = 0;
     for (char c : text) {
-      if (c < '0' || c > '9') return StrToInt(text);
+      if (c < '0' || c > '9') return ReadOtherDuration(text);
       value = value * 10 + (c - '0');
     }
     return value;
   }
-  return StrToInt(text);
+  return ReadOtherDuration(text);
 }
 
 // The first " - " at or after index from (from > 0), 0 when there is none.

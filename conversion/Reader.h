@@ -27,6 +27,14 @@ struct TEntryView {
 // The playlist being read; opened by the command that reads it.
 extern TTextReader PlaylistIn;
 
+// Whether a playlist's name says its text is UTF-8: ".m3u8", in any letter
+// case.
+bool HasUtf8PlaylistName(std::string_view path);
+// Whether the text of the playlist PlaylistIn opened last is UTF-8: by its
+// name, or by the byte-order mark it began with. Known once reading has
+// begun, and still after the playlist is closed.
+bool PlaylistInIsUtf8();
+
 // Reads the next entry from PlaylistIn: an info line and its path line, or a
 // path line alone. Raises "'%s' is not a valid integer value" for a malformed
 // duration. Callers test PlaylistIn.Eof() before each call.

@@ -21,7 +21,7 @@ esac
 
 desktop-file-validate "$desktop"
 grep -qx 'Exec=tunelark %f' "$desktop" || fail "the desktop entry does not pass the playlist on"
-grep -qx 'MimeType=audio/x-mpegurl;audio/mpegurl;' "$desktop" || fail "the desktop entry lacks the playlist types"
+grep -qx 'MimeType=audio/x-mpegurl;audio/mpegurl;application/vnd.apple.mpegurl;application/x-mpegurl;' "$desktop" || fail "the desktop entry lacks the playlist types"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 
 head -c 200 "$icon" | grep -q '<svg' || fail "the icon is not an SVG image"

@@ -4,10 +4,16 @@
 #include <string>
 #include <string_view>
 
-// The one error type of the program. what() is the exact text the user sees.
+// The one error type of the program. what() is the exact text the user sees;
+// Utf8() says that it holds text of a UTF-8 playlist, to be shown as UTF-8.
 class TError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+  TError(const std::string& message, bool utf8) : std::runtime_error(message), Utf8Text(utf8) {}
+  bool Utf8() const { return Utf8Text; }
+
+private:
+  bool Utf8Text = false;
 };
 
 inline constexpr std::string_view FileNotFoundMsg = "File not found";

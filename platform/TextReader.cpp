@@ -25,8 +25,9 @@ TTextReader::~TTextReader() { Close(); }
 
 void TTextReader::Open(const std::string& path) {
   Close();
-  handle = OpenFile(path, TOpenMode::Read);
+  beganWithMark = false;
   name = path;
+  handle = OpenFile(path, TOpenMode::Read);
   buffer.resize(ReadBufferSize + Slack);
   run = {};
 }
@@ -52,6 +53,15 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   run.pos = 0;
   run.end = got;
+  if (run.atStart) {
+    run.atStart = false;
+    beganWithMark = std::string_view(buffer.data(), got).starts_with(Utf8Mark);
+    if (beganWithMark) {
+      run.pos = Utf8Mark.size();
+      // A file of the mark alone is empty.
+      return Fill();
+    }
+  }
   return run.end > 0;
 }
 
@@ -190,11 +200,12 @@ bool FirstLineIs(const std::string& path, std::string_view text) {
   // ends it (and one as the very first byte ends the file: an empty line).
   std::size_t matched = 0;
   char chunk[16384];
-  for (;;) {
+  for (bool atStart = true;; atStart = false) {
     std::size_t got;
     if (int code = SysRead(file.handle, chunk, sizeof chunk, got)) RaiseFileError(code, path);
     if (got == 0) return matched == text.size();
-    for (std::size_t i = 0; i < got; ++i) {
+    const bool marked = atStart && std::string_view(chunk, got).starts_with(Utf8Mark);
+    for (std::size_t i = marked ? Utf8Mark.size() : 0; i < got; ++i) {
       const char c = chunk[i];
       if (c == '\n' || c == CtrlZ) return matched == text.size();
       if (c == '\r') continue;

@@ -13,7 +13,8 @@
 // the line's text (a CR before LF belongs to the line break, a lone CR is
 // discarded). A Ctrl-Z inside a line ends its text and the rest of that
 // physical line is skipped; a Ctrl-Z at the start of the remaining input is the
-// end of the file. Reading past the end yields an empty line.
+// end of the file. Reading past the end yields an empty line. A UTF-8
+// byte-order mark at the very start of the file is no part of its text.
 class TTextReader {
 public:
   static constexpr char CtrlZ = 26;
@@ -64,6 +65,11 @@ public:
   }
   std::string ReadLine() { return std::string(ReadLineView()); }
   void Close() noexcept;
+  // Whether the file last opened began with the UTF-8 byte-order mark,
+  // known once anything has been read from it; kept after Close until the
+  // next Open. The path last given to Open, kept as long.
+  bool BeganWithMark() const { return beganWithMark; }
+  const std::string& Path() const { return name; }
 
 private:
   bool Fill();
@@ -119,6 +125,7 @@ private:
 
   TFileHandle handle = NoFile;
   std::string name;
+  bool beganWithMark = false;
   std::vector<char> buffer;
   // The block that holds the line handed out last while the next block is
   // read into the other one.
@@ -146,11 +153,15 @@ private:
     std::string_view last;
     bool goesOn = false;      // last is the head of a line whose rest is unread
     bool afterCtrlZ = false;  // and the rest of it is no longer text
+    bool atStart = true;      // nothing read yet: a byte-order mark may come
   };
   TReadState run;
 };
 
-// Whether the first line of the file, read by the line rules of TTextReader,
-// is exactly text. Reads no further than needed to tell: a first line that
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Whether the first line of the file, read by the line rules of TTextReader
+// (a byte-order mark before it skipped), is exactly text. Reads no further than needed to tell: a first line that
 // has grown longer than text, or differs from it, ends the reading.
 bool FirstLineIs(const std::string& path, std::string_view text);

@@ -69,7 +69,7 @@ class CheckTest : public testing::Test {
 protected:
   void SetUp() override {
     Settings = {};
-    for (const char* name : {"list.m3u", "list.M3U", "list.m3u8", "list.txt"})
+    for (const char* name : {"list.m3u", "list.M3U", "list.m3u8", "list.M3u8", "list.m3u9", "list.txt"})
       Write(name, Playlist);
     Write("page.htm", OldPage);
     Write("page.txt", OldPage);
@@ -77,6 +77,12 @@ protected:
     Write("blank.m3u", "#EXTM3U \r\nC:\\Music\\a.mp3\r\n");
     Write("lower.m3u", "#extm3u\r\nC:\\Music\\a.mp3\r\n");
     Write("bom.m3u", "\xEF\xBB\xBF#EXTM3U\r\nC:\\Music\\a.mp3\r\n");
+    Write("bom.m3u8", "\xEF\xBB\xBF#EXTM3U\nC:\\Music\\a.mp3\n");
+    Write("bom-lower.m3u8", "\xEF\xBB\xBF#extm3u\r\nC:\\Music\\a.mp3\r\n");
+    Write("bom-alone.m3u", "\xEF\xBB\xBF");
+    Write("two-boms.m3u", "\xEF\xBB\xBF\xEF\xBB\xBF#EXTM3U\r\n");
+    Write("half-bom.m3u", "\xEF\xBB#EXTM3U\r\n");
+    Write("late-bom.m3u8", "#EXTM3U\xEF\xBB\xBF\r\n");
     Write("plain.m3u", "C:\\Music\\a.mp3\r\nC:\\Music\\b.mp3\r\n");
     Write("empty.m3u", "");
     Write("unix.m3u", "#EXTM3U\nC:\\Music\\a.mp3\n");
@@ -115,8 +121,11 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
       {"empty destination", "list.m3u", "", true, false, true, false, {NoDest, FocusDest}},
       {"empty destination before a wrong source type", "list.txt", "", true, false, true, false,
        {NoDest, FocusDest}},
-      {"source list.m3u8", "list.m3u8", "new.htm", true, false, true, false,
+      {"source list.m3u8", "list.m3u8", "new.htm", true, false, true, true, {}},
+      {"source list.M3u8", "list.M3u8", "new.htm", true, false, true, true, {}},
+      {"source list.m3u9", "list.m3u9", "new.htm", true, false, true, false,
        {NotPlaylist, FocusSource}},
+      {"text list, source list.m3u8", "list.m3u8", "", false, false, true, true, {}},
       {"wrong source type before a wrong page type", "list.txt", "page.txt", true, false, true,
        false, {NotPlaylist, FocusSource}},
       {"wrong source type before the question", "list.txt", "page.htm", true, false, true, false,
@@ -148,7 +157,17 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
        {InvalidPlaylist, FocusSource}},
       {"header in small letters", "lower.m3u", "new.htm", true, false, true, false,
        {InvalidPlaylist, FocusSource}},
-      {"header after a byte-order mark", "bom.m3u", "new.htm", true, false, true, false,
+      {"header after a byte-order mark", "bom.m3u", "new.htm", true, false, true, true, {}},
+      {"header after a byte-order mark, .m3u8", "bom.m3u8", "new.htm", true, false, true, true, {}},
+      {"small letters after a byte-order mark", "bom-lower.m3u8", "new.htm", true, false, true, false,
+       {InvalidPlaylist, FocusSource}},
+      {"byte-order mark alone", "bom-alone.m3u", "new.htm", true, false, true, false,
+       {InvalidPlaylist, FocusSource}},
+      {"header after two byte-order marks", "two-boms.m3u", "new.htm", true, false, true, false,
+       {InvalidPlaylist, FocusSource}},
+      {"header after part of a byte-order mark", "half-bom.m3u", "new.htm", true, false, true, false,
+       {InvalidPlaylist, FocusSource}},
+      {"byte-order mark after the header", "late-bom.m3u8", "new.htm", true, false, true, false,
        {InvalidPlaylist, FocusSource}},
       {"plain list without header", "plain.m3u", "new.htm", true, false, true, false,
        {InvalidPlaylist, FocusSource}},

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir sub
-touch a.m3u B.M3U 'with blank.m3u' notes.txt list.m3u8 rock.m3u
+touch a.m3u B.M3U 'with blank.m3u' notes.txt list.m3u8 LOUD.M3U8 rock.m3u rock.m3u9 x.m3u8.txt
 source "$completion"
 
 failures=0
@@ -28,12 +28,15 @@ expect() {  # expect "WANTED" WORD... : the sorted offers for the last word
   fi
 }
 
-expect '[B.M3U][a.m3u][rock.m3u][runlast][sub][with blank.m3u]' tunelark ''
+expect '[B.M3U][LOUD.M3U8][a.m3u][list.m3u8][rock.m3u][runlast][sub][with blank.m3u]' tunelark ''
 expect '[rock.m3u][runlast]' tunelark r
+expect '[list.m3u8]' tunelark l
+expect '[LOUD.M3U8]' tunelark L
 expect '[runlast]' tunelark ru
 expect '[B.M3U]' tunelark B
 expect '[auto]' tunelark a.m3u ''
 expect '[auto]' tunelark B.M3U a
+expect '[auto]' tunelark list.m3u8 ''
 expect '' tunelark runlast ''
 expect '' tunelark a.m3u auto ''
 

@@ -140,6 +140,70 @@ TEST_F(PageWriterTest, FrameVariants) {
   }
 }
 
+// What a complete page holds between its head and its end: the page a
+// fragment is.
+std::string Fragment(const std::string& page) {
+  const std::size_t from = page.find("<body>") + 6;
+  const std::string_view end = "</body>\r\n</html>";
+  return page.substr(from, page.size() - end.size() - from);
+}
+
+// The text of a UTF-8 playlist (a ".m3u8" name or a byte-order mark) goes
+// into the page as it is, every byte: artists and titles in Latin with
+// accents, Greek, CJK and emoji, and bytes that are not UTF-8 at all. Only
+// the head of a complete page differs from that of the same text in a
+// ".m3u" without a mark: it names its character set on a line of its own
+// first. Artists are grouped by their bytes with the letters A to Z
+// compared without case, also inside multi-byte characters.
+TEST_F(PageWriterTest, Utf8PlaylistsGiveTheirPagesWithTheCharacterSet) {
+  const std::string text = ReadBytes(TestData("utf8.m3u8"));
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string_view charset = "<meta charset=\"utf-8\">\r\n";
+  struct TSource {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+  };
+  const TSource sources[] = {
+      {"songs.m3u8", text, true},
+      {"marked.M3U8", mark + text, true},
+      {"marked.m3u", mark + text, true},
+      {"songs.m3u", text, false},
+  };
+  struct TLayout {
+    const char* golden;
+    TFlag useList;
+    TFlag useTable;
+  };
+  const TLayout layouts[] = {
+      {"pages/utf8-paragraphs.html", 0, 0},
+      {"pages/utf8-lists.html", 1, 0},
+      {"pages/utf8-table.html", 0, 1},
+      {"pages/utf8-both-layouts.html", 1, 1},
+  };
+  for (const TSource& source : sources) WriteBytes(dir / source.name, source.bytes);
+  for (const TLayout& layout : layouts) {
+    // Made from songs.m3u8.
+    const std::string golden = Fill(ReadBytes(TestData(layout.golden)));
+    ASSERT_EQ(golden.rfind("<html>\r\n<head>\r\n" + std::string(charset) + "   <title>", 0), 0u);
+    for (const TSource& source : sources) {
+      for (const TFlag fullpage : {1, 0}) {
+        SCOPED_TRACE(std::string(layout.golden) + ", " + source.name + (fullpage ? "" : ", fragment"));
+        ApplyDefaults();
+        Settings.IncludeType = 1;
+        Settings.UseList = layout.useList;
+        Settings.UseTable = layout.useTable;
+        Settings.Fullpage = fullpage;
+        std::string expected = ReplaceFirst(golden, "from songs.m3u8", std::string("from ") + source.name);
+        if (!source.utf8) expected = ReplaceFirst(expected, charset, "");
+        if (!fullpage) expected = Fragment(expected);
+        EXPECT_EQ(ConvertFile(dir / source.name, 11), expected);
+        EXPECT_EQ(LastArtist, "Caf\xE9 Tacvba");
+      }
+    }
+  }
+}
+
 // The songs of the page between the body and the credit paragraph.
 std::string Songs(const std::string& page) {
   std::size_t from = page.find("<body>") + 6;
@@ -392,6 +456,31 @@ TEST_F(PageWriterTest, FailingRunLeavesThePageAsFarAsItWasWritten) {
   EXPECT_THAT([&] { WritePage(dir / "missing.m3u", dir / "page.html", FixedTime); },
               ThrowsMessage<TError>(StrEq("File not found")));
   EXPECT_EQ(AddedCount, 0);
+  EXPECT_EQ(ReadBytes(dir / "page.html"),
+            "<html>\r\n<head>\r\n   <title>Playlist converted from missing.m3u</title>\r\n</head>\r\n<body>");
+
+  // A UTF-8 playlist's page says so as far as it goes: by the playlist's
+  // name, or by its mark.
+  WriteBytes(dir / "bad.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:61,\xC3\x89t\xC3\xA9 - Un\r\nC:\\x.mp3\r\n"
+                               "#EXTINF:6\xC3\xA9,\xC3\x89t\xC3\xA9 - Deux\r\nC:\\y.mp3\r\n");
+  WriteBytes(dir / "marked.m3u", ReadBytes(dir / "bad.m3u8"));
+  for (const char* name : {"bad.m3u8", "marked.m3u"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THAT([&] { WritePage(dir / name, dir / "page.html", FixedTime); },
+                ThrowsMessage<TError>(StrEq("'6\xC3\xA9' is not a valid integer value")));
+    EXPECT_EQ(AddedCount, 1);
+    EXPECT_EQ(ReadBytes(dir / "page.html"),
+              "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n   <title>Playlist converted from " + std::string(name) +
+                  "</title>\r\n</head>\r\n<body>\r\n<p>\r\n<h2>\xC3\x89t\xC3\xA9</h2><p>\r\n   Un <strong>1:01</strong>");
+  }
+  EXPECT_THAT([&] { WritePage(dir / "missing.m3u8", dir / "page.html", FixedTime); },
+              ThrowsMessage<TError>(StrEq("File not found")));
+  EXPECT_EQ(ReadBytes(dir / "page.html"),
+            "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n   <title>Playlist converted from missing.m3u8"
+            "</title>\r\n</head>\r\n<body>");
+  // After a marked playlist, one without a mark says nothing of UTF-8.
+  EXPECT_THAT([&] { WritePage(dir / "missing.m3u", dir / "page.html", FixedTime); },
+              ThrowsMessage<TError>(StrEq("File not found")));
   EXPECT_EQ(ReadBytes(dir / "page.html"),
             "<html>\r\n<head>\r\n   <title>Playlist converted from missing.m3u</title>\r\n</head>\r\n<body>");
 }

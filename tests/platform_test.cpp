@@ -654,7 +654,8 @@ TEST(FirstLine, AgreesWithTheReadersFirstLine) {
       "#EXTM3U\r\nx",  "#EXTM3U\nx",   "#EXTM3U",      "#EXTM3U\r",     "#EXT\rM3U\r\r\n",
       "#EXTM3U\x1A" "junk\n", "\x1A#EXTM3U", "#EXTM3U ",     "#EXTM3",       "#EXTM3UU\n",
       "",              "\r\n",        "#extm3u\n",    "\xEF\xBB\xBF#EXTM3U\n", "#EXT\x1AM3U\n",
-      std::string("#EXTM3U\0", 8),
+      std::string("#EXTM3U\0", 8), "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF#EXTM3U", "\xEF\xBB#EXTM3U",
+      "\xEF\xBB\xBF\x1A#EXTM3U", "\xEF\xBB\xBF\r#EXTM3U\r\n", "#EXTM3U\xEF\xBB\xBF\n",
   };
   TTempDir dir;
   for (const std::string& bytes : firstLines) {
@@ -664,6 +665,48 @@ TEST(FirstLine, AgreesWithTheReadersFirstLine) {
     reader.Open(dir / "list.m3u");
     EXPECT_EQ(FirstLineIs(dir / "list.m3u", "#EXTM3U"), reader.ReadLine() == "#EXTM3U");
   }
+}
+
+// A UTF-8 byte-order mark at the very start is no part of the text, and the
+// reader says it was there (until the next file is opened); anywhere else its
+// bytes are text like any other.
+TEST(TextReader, ByteOrderMarkAtTheStartIsNoPartOfTheText) {
+  struct TCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool marked;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const TCase cases[] = {
+      {mark + "#EXTM3U\r\nx\r\n", {"#EXTM3U", "x"}, true},
+      {mark, {}, true},
+      {mark + "\x1A" "#EXTM3U\r\n", {}, true},
+      {mark + mark + "a", {mark + "a"}, true},
+      {"\xEF\xBB" "a\n", {"\xEF\xBB" "a"}, false},
+      {"a\n" + mark + "b", {"a", mark + "b"}, false},
+      {"#EXTM3U\r\n", {"#EXTM3U"}, false},
+  };
+  TTempDir dir;
+  TTextReader reader;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes(dir / "list.m3u", c.bytes);
+    reader.Open(dir / "list.m3u");
+    std::vector<std::string> lines;
+    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    reader.Close();
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(reader.BeganWithMark(), c.marked);
+  }
+  // A mark that begins the second block the reader reads is text: the
+  // first line fills the first block (of 256 KiB) exactly.
+  const std::string longLine((1 << 18) - mark.size() - 1, 'x');
+  WriteBytes(dir / "list.m3u", mark + longLine + "\n" + mark + "y\n");
+  reader.Open(dir / "list.m3u");
+  EXPECT_EQ(reader.ReadLine(), longLine);
+  EXPECT_EQ(reader.ReadLine(), mark + "y");
+  EXPECT_TRUE(reader.Eof());
+  EXPECT_TRUE(reader.BeganWithMark());
 }
 
 // What the settings file's place is chosen and made by: sizes (a device or

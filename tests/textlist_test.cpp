@@ -74,6 +74,14 @@ TEST_F(TextListTest, EdgePlaylists) {
        {"no artist - Intro  (N/A)"}},
       {"no line break after the last path", "#EXTM3U\r\n#EXTINF:61,A - B\r\nb.mp3",
        {"A - B  (1:01)"}},
+      // A byte-order mark is no part of the header; UTF-8 text and bytes
+      // that are not UTF-8 are listed as they are.
+      {"byte-order mark, UTF-8 and bytes that are not",
+       "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:61,\xCE\x96 - \xE6\x88\xA6\xF0\x9F\x8E\xB5\r\nb.mp3\r\n"
+       "#EXTINF:62,Caf\xE9 - \xE6\x88\r\nc.mp3\r\n",
+       {"\xCE\x96 - \xE6\x88\xA6\xF0\x9F\x8E\xB5  (1:01)", "Caf\xE9 - \xE6\x88  (1:02)"}},
+      {"byte-order mark before a first line that is not the header",
+       "\xEF\xBB\xBF" "C:\\x - y.mp3\r\nC:\\A - B.mp3\r\n", {"A - B  (N/A)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@ public:
   std::string Source, Dest;
   std::string Focus;  // "source" or "dest" once a field was focused
   std::optional<std::vector<std::string>> Memo;  // nothing until first shown
+  bool MemoUtf8 = false;                          // the lines shown are UTF-8 text
   bool ResultShown = false;
   bool DestEnabled = true;
   // The browse dialogs' answer, the folders they opened in and which they were.
@@ -50,7 +51,10 @@ public:
   void FocusDest() override { Focus = "dest"; }
   void EnableDest(bool enabled) override { DestEnabled = enabled; }
   TMemoCapacity MemoCapacity() const override { return Capacity; }
-  void ShowMemo(const TMemoLines& lines) override { Memo = lines.Lines(); }
+  void ShowMemo(const TMemoLines& lines) override {
+    Memo = lines.Lines();
+    MemoUtf8 = lines.Utf8();
+  }
   void ShowResultArea() override { ResultShown = true; }
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                         const std::string& folder) override {

@@ -9,7 +9,7 @@
 // What a test scripts of a window's boxes, and what it reads of them.
 struct TBoxScript {
   // Every box shown, in order: "error: ...", "warning: ...", "message: ...",
-  // "error box: ...".
+  // "error box: ...", "UTF-8 error box: ...".
   std::vector<std::string> Shown;
   // Answers to the warning question, first to last; Cancel when none is left.
   std::deque<bool> WarningAnswers;
@@ -33,6 +33,7 @@ public:
   }
   void ShowMessage(const std::string& message) override { Record("message: " + message); }
   void ShowErrorBox(const std::string& text) override { Record("error box: " + text); }
+  void ShowUtf8ErrorBox(const std::string& text) override { Record("UTF-8 error box: " + text); }
 
 private:
   void Record(std::string text) {

@@ -115,6 +115,60 @@ TEST(MemoLines, TextListShowsWhatTheWholeLinesWouldHave) {
   }
 }
 
+// The output area is told which text is UTF-8: that of a ".m3u8" (in any
+// letter case) or of a playlist that begins with the byte-order mark, the
+// page made from it too; the mark is no part of the text. The lines of a
+// playlist that fails are UTF-8 all the same, and so is its error box, which
+// quotes the playlist.
+TEST_F(FormStepsTest, OutputAreaKnowsUtf8PlaylistsAndTheirPages) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string songs = "#EXTM3U\r\n#EXTINF:61,\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6\r\nC:\\a.mp3\r\n";
+  const std::string bad = "#EXTM3U\r\n#EXTINF:61,\xC3\x89 - \xF0\x9F\x8E\xB5\r\nC:\\a.mp3\r\n#EXTINF:6\xC3\xA9,C - D\r\nd.mp3\r\n";
+  const std::vector<std::string> listed{"\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6  (1:01)"};
+  struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    bool fails;
+  } const cases[] = {
+      {"songs.m3u8", songs, true, false},
+      {"songs.M3U8", songs, true, false},
+      {"marked.m3u8", mark + songs, true, false},
+      {"marked.m3u", mark + songs, true, false},
+      {"songs.m3u", songs, false, false},
+      {"bad.m3u8", bad, true, true},
+      {"bad-marked.m3u", mark + bad, true, true},
+      {"bad.m3u", bad, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // On Windows names that differ in letter case only are one file.
+    fs::remove(dir / c.name);
+    WriteBytes(dir / c.name, c.bytes);
+    form.Source = dir / c.name;
+    form.Dest = dir / "page.html";
+    Settings.Overwrite = 1;
+    form.MemoUtf8 = !c.utf8;
+    if (c.fails) {
+      form.Steps.Clicked(TMainId::TextButton);
+      EXPECT_EQ(form.Memo, std::vector<std::string>{"\xC3\x89 - \xF0\x9F\x8E\xB5  (1:01)"});
+      EXPECT_EQ(form.MemoUtf8, c.utf8);
+      EXPECT_EQ(boxes.Shown.back(),
+                std::string(c.utf8 ? "UTF-8 error box: " : "error box: ") + "'6\xC3\xA9' is not a valid integer value.");
+      continue;
+    }
+    EXPECT_TRUE(form.Steps.CreateButtonClick());
+    EXPECT_EQ(form.MemoUtf8, c.utf8);
+    ASSERT_TRUE(form.Memo.has_value());
+    EXPECT_EQ(form.Memo->at(1), "<head>");
+    EXPECT_EQ(form.Memo->at(2) == "<meta charset=\"utf-8\">", c.utf8);
+    form.MemoUtf8 = !c.utf8;
+    form.Steps.TextButtonClick();
+    EXPECT_EQ(form.Memo, listed);
+    EXPECT_EQ(form.MemoUtf8, c.utf8);
+  }
+}
+
 TEST_F(FormStepsTest, OutputBeyondTheCapacityShowsTheNoRoomLine) {
   const std::string longTitle(100, 't');
   struct {
@@ -192,7 +246,9 @@ TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
 // What each command-line form puts into the window and how it ends.
 TEST_F(FormStepsTest, CommandLineForms) {
   const std::string list = dir / "list.m3u";
+  const std::string utf8List = dir / "songs.M3u8";
   WriteBytes(dir / "one.m3u", Playlist({"x"}));
+  WriteBytes(utf8List, "\xEF\xBB\xBF" + ThreeSongs);
   // Names that are not UTF-8 are a matter of Linux, where a name is bytes;
   // Wine with the C locale has no Unix name for such a file at all.
   if (RunsHere(TSystem::Posix)) WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
@@ -211,6 +267,10 @@ TEST_F(FormStepsTest, CommandLineForms) {
       {TSystem::Any, "a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
       {TSystem::Any, "auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
       {TSystem::Any, "path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
+      {TSystem::Any, "a .m3u8 path with the same-name rule", {utf8List}, 1, utf8List, dir / "songs.HTM", std::nullopt,
+       nullptr},
+      {TSystem::Any, "a .m3u8 path and auto", {utf8List, "auto"}, 0, utf8List, dir / "songs.HTM", ExitConverted,
+       "songs.HTM"},
       {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
        dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
       {TSystem::Any, "runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
@@ -230,6 +290,7 @@ TEST_F(FormStepsTest, CommandLineForms) {
       EXPECT_TRUE(fs::exists(dir / c.page));
     }
     fs::remove(dir / "list.HTM");
+    fs::remove(dir / "songs.HTM");
   }
 }
 

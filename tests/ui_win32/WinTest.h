@@ -24,6 +24,14 @@ inline std::string TextOf(HWND control) {
   return text;
 }
 
+// The same in UTF-16, as a control made by the wide call keeps it.
+inline std::wstring WideTextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 // A single-line edit reports the change as typing would.
 inline void SetText(HWND control, const std::string& text) {
   SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

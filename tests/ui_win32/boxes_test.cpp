@@ -18,6 +18,7 @@ constexpr int BoxIconId = 0x0440;
 // What a box showed, read when it became active, before the hook answered it.
 struct TSeenBox {
   std::string Caption, Text;
+  std::wstring WideText;
   HICON Icon;
   bool HasOk, HasCancel;
   HWND Owner;
@@ -34,7 +35,7 @@ LRESULT CALLBACK ReadAndAnswer(int code, WPARAM wParam, LPARAM lParam) {
     GetClassNameA(box, className, sizeof className);
     if (std::string(className) == "#32770") {
       HWND icon = GetDlgItem(box, BoxIconId);
-      Seen.push_back({TextOf(box), TextOf(GetDlgItem(box, BoxTextId)),
+      Seen.push_back({TextOf(box), TextOf(GetDlgItem(box, BoxTextId)), WideTextOf(GetDlgItem(box, BoxTextId)),
                       icon && (GetWindowLongA(icon, GWL_STYLE) & WS_VISIBLE)
                           ? reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0))
                           : nullptr,
@@ -67,10 +68,14 @@ TEST(WinSystemDialogs, ShowTheSystemsMessageBoxesOwnedByTheMainWindow) {
   Answer = IDOK;
   dialogs.ShowMessage(ConversionSuccessMsg(3));
   dialogs.ShowErrorBox(ErrorBoxText("File not found"));
+  // A UTF-8 playlist's text, whatever the code page: "'6é'" and a byte
+  // that is not UTF-8.
+  dialogs.ShowUtf8ErrorBox(ErrorBoxText("'6\xC3\xA9\xFF' is not a valid integer value"));
   UnhookWindowsHookEx(hook);
   DestroyWindow(owner);
 
-  ASSERT_EQ(Seen.size(), 5u);
+  ASSERT_EQ(Seen.size(), 6u);
+  EXPECT_EQ(Seen[5].WideText, L"'6\u00E9\uFFFD' is not a valid integer value.");
   struct {
     const char* caption;
     const char* text;
@@ -82,11 +87,14 @@ TEST(WinSystemDialogs, ShowTheSystemsMessageBoxesOwnedByTheMainWindow) {
       {"Warning", "Again?", SystemIcon(IDI_EXCLAMATION), true},
       {"Tunelark", "Conversion successful! 3 files added.", nullptr, false},
       {"Tunelark", "File not found.", SystemIcon(IDI_HAND), false},
+      {"Tunelark", nullptr, SystemIcon(IDI_HAND), false},
   };
   for (std::size_t i = 0; i < Seen.size(); ++i) {
-    SCOPED_TRACE(expected[i].text);
+    SCOPED_TRACE(i);
     EXPECT_EQ(Seen[i].Caption, expected[i].caption);
-    EXPECT_EQ(Seen[i].Text, expected[i].text);
+    if (expected[i].text) {
+      EXPECT_EQ(Seen[i].Text, expected[i].text);
+    }
     EXPECT_EQ(Seen[i].Icon, expected[i].icon);
     EXPECT_TRUE(Seen[i].HasOk);
     EXPECT_EQ(Seen[i].HasCancel, expected[i].cancel);

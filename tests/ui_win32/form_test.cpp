@@ -239,6 +239,65 @@ HDROP DroppedFiles(const std::vector<std::string>& paths) {
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
+// Under a code page that is not UTF-8 (1252), the output area shows a UTF-8
+// playlist's text (a .m3u8, or a .m3u with the byte-order mark) through the
+// wide calls: every character, Greek, CJK and emoji too, and bytes that are
+// not UTF-8 as replacement characters that cut no line and hide nothing
+// after them. A .m3u without the mark is read in the code page, as ever;
+// the page made from a UTF-8 playlist shows as UTF-8 as well.
+TEST_F(FormTest, OutputAreaShowsUtf8PlaylistsWhateverTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the system's code page is " << GetACP() << ", not 1252";
+  // "Μίκης - 戦場 🎵 Café", then "Café - a" with a cut character and a
+  // Latin-1 byte.
+  const std::string songs =
+      "#EXTM3U\r\n#EXTINF:61,\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6\xE5\xA0\xB4 "
+      "\xF0\x9F\x8E\xB5 Caf\xC3\xA9\r\nC:\\a.mp3\r\n#EXTINF:62,Caf\xE9 - a\xE6\x88 b\r\nC:\\b.mp3\r\n";
+  const std::wstring utf8Lines =
+      L"\u039C\u03AF\u03BA\u03B7\u03C2 - \u6226\u5834 \U0001F3B5 Caf\u00E9  (1:01)\r\n"
+      L"Caf\uFFFD - a\uFFFD b  (1:02)";
+  // The bytes of the text list as the code page reads them.
+  const std::string listed =
+      "\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82 - \xE6\x88\xA6\xE5\xA0\xB4 \xF0\x9F\x8E\xB5 Caf\xC3\xA9  (1:01)\r\n"
+      "Caf\xE9 - a\xE6\x88 b  (1:02)";
+  std::wstring codePageLines(listed.size(), L'\0');
+  codePageLines.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      1252, 0, listed.data(), static_cast<int>(listed.size()), codePageLines.data(), static_cast<int>(listed.size()))));
+  // However many replacement characters a system gives for one cut
+  // character, one stands for them.
+  const auto oneReplacementEach = [](std::wstring text) {
+    for (std::size_t at = text.find(L"\uFFFD\uFFFD"); at != std::wstring::npos; at = text.find(L"\uFFFD\uFFFD"))
+      text.erase(at, 1);
+    return text;
+  };
+  struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+  } const cases[] = {
+      {"songs.m3u8", songs, true},
+      {"marked.m3u", "\xEF\xBB\xBF" + songs, true},
+      {"songs.m3u", songs, false},
+  };
+  Open();
+  const HWND memo = Field(TMainId::Memo1);
+  EXPECT_TRUE(IsWindowUnicode(memo));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir / c.name, c.bytes);
+    Request(dir / c.name, "");
+    Press(TMainId::TextButton);
+    EXPECT_EQ(oneReplacementEach(WideTextOf(memo)), c.utf8 ? utf8Lines : codePageLines);
+    if (!c.utf8) continue;
+    Request(dir / c.name, dir / "page.html");
+    Settings.Overwrite = 1;
+    Settings.Fullpage = 1;
+    Press(TMainId::CreateButton);
+    const std::wstring page = WideTextOf(memo);
+    EXPECT_EQ(page.find(L"<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"), 0u);
+    EXPECT_NE(page.find(L"<h2>\u039C\u03AF\u03BA\u03B7\u03C2</h2>"), std::wstring::npos);
+  }
+}
+
 // The output area's context menu, opened from the keyboard, has the edit's own
 // entries, enabled as the read-only edit enables them, then a separator and
 // "Open Page in Browser"; it comes up over the output area, and its entries
@@ -353,7 +412,7 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   ASSERT_EQ(dialogs.FileDialogs.size(), 3u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
-  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u|");
+  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
   EXPECT_EQ(open.Folder, "D:\\pages\\");

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/FileError.h"
+
 // Names the program in its message boxes and error boxes.
 inline constexpr std::string_view ApplicationTitle = "Tunelark";
 
@@ -34,6 +36,9 @@ public:
   // The box that reports a raised error: application title, error symbol,
   // one "OK" button. The text arrives already finished (ErrorBoxText).
   virtual void ShowErrorBox(const std::string& text) = 0;
+  // The same box for a text that holds a UTF-8 playlist's text: shown as
+  // UTF-8 where the boxes otherwise take the system's 8-bit text.
+  virtual void ShowUtf8ErrorBox(const std::string& text) { ShowErrorBox(text); }
 };
 
 // The message with a full stop added when its last character's code is
@@ -49,16 +54,23 @@ std::string ErrorBoxText(std::string message);
 template <typename TCommand>
 bool RunReported(TBoxes& boxes, TCommand&& command) {
   std::string message;
+  bool utf8 = false;
   try {
     command();
     return true;
   } catch (const std::bad_alloc&) {
     message = NoMemoryMsg;
+  } catch (const TError& error) {
+    message = error.what();
+    utf8 = error.Utf8();
   } catch (const std::exception& error) {
     message = error.what();
   }
   // Shown after the handler has unwound, so every file it had open is closed.
-  boxes.ShowErrorBox(ErrorBoxText(std::move(message)));
+  if (utf8)
+    boxes.ShowUtf8ErrorBox(ErrorBoxText(std::move(message)));
+  else
+    boxes.ShowErrorBox(ErrorBoxText(std::move(message)));
   return false;
 }
 

@@ -116,7 +116,7 @@ bool TFormSteps::CreateButtonClick() {
   WritePage(SourceText(), dest);
   // By its full path: a file dialog may change the current folder.
   WrittenPage = FullPath(dest);
-  WindowView.ShowMemo(PageForMemo(dest, WindowView.MemoCapacity()));
+  WindowView.ShowMemo(PageForMemo(dest, WindowView.MemoCapacity(), PlaylistInIsUtf8()));
   WindowView.ShowResultArea();
   WindowBoxes.ShowMessage(ConversionSuccessMsg(AddedCount));
   return true;

@@ -23,7 +23,7 @@ struct TBrowseDialog {
   bool FileMustExist;
 };
 
-inline constexpr std::string_view PlaylistPatterns[] = {"*.m3u"};
+inline constexpr std::string_view PlaylistPatterns[] = {"*.m3u", "*.m3u8"};
 inline constexpr std::string_view PagePatterns[] = {"*.html", "*.htm"};
 
 // SourceButton's dialog and DestButton's.

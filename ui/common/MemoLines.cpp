@@ -45,8 +45,9 @@ std::string TMemoLines::Text(std::string_view lineBreak) const {
 }
 
 
-TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity) {
+TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity, bool utf8) {
   TMemoLines page(capacity);
+  page.SetUtf8(utf8);
   // Each line of the page takes at least as many bytes in the file as it
   // counts in the area (its CR LF is two bytes, its break in the area one).
   // A size that cannot be learnt is left to the reading, which raises the
@@ -63,6 +64,11 @@ void ListForMemo(const std::string& path, TMemoLines& lines) {
   // A line is kept a character past what the area takes, no further: enough
   // to find it too long, however long its title.
   const std::size_t keep = lines.LineChars() + 1;
+  // Known once the playlist is read, whether the listing ends or fails.
+  struct TMarkUtf8 {
+    TMemoLines& lines;
+    ~TMarkUtf8() { lines.SetUtf8(PlaylistInIsUtf8()); }
+  } markUtf8{lines};
   if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }, keep))
     lines.EndWith(NoRoomForListMsg);
 }

@@ -31,6 +31,11 @@ public:
   // Only this line, whatever was there.
   void ReplaceWith(std::string_view line);
 
+  // Whether the lines are UTF-8 text, from a UTF-8 playlist; else they are
+  // in the system's 8-bit encoding.
+  bool Utf8() const { return utf8; }
+  void SetUtf8(bool isUtf8) { utf8 = isUtf8; }
+
   const std::vector<std::string>& Lines() const { return lines; }
   std::size_t LineChars() const { return Capacity.LineChars; }
   // The lines joined by breaks.
@@ -40,16 +45,19 @@ private:
   TMemoCapacity Capacity;
   std::vector<std::string> lines;
   std::size_t used = 0;
+  bool utf8 = false;
 };
 
 // The lines of the written page at path, or the one line saying that they
-// do not fit. Whether the page fits is decided from its size first, so a page
+// do not fit; UTF-8 text when the page was made from a UTF-8 playlist
+// (utf8). Whether the page fits is decided from its size first, so a page
 // that cannot fit is not read at all, and one that may fit is read no further
 // than the capacity. Read errors are raised.
-TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity);
+TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity, bool utf8 = false);
 
 // Lists the playlist at path into the output area's lines, whatever the file
 // types; when the area runs out of room, its last line gives way to the "not
 // enough memory" line and the listing stops. The lines listed before a raised
-// error are passed to show all the same.
+// error are passed to show all the same. The lines are UTF-8 text when the
+// playlist is.
 void ListForMemo(const std::string& path, TMemoLines& lines);

@@ -23,6 +23,17 @@ void TWinSystemDialogs::ShowErrorBox(const std::string& text) {
   Box(text, std::string(ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
 }
 
+// Through the wide call, whatever the system's code page: bytes that are not
+// UTF-8 show as replacement characters.
+void TWinSystemDialogs::ShowUtf8ErrorBox(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  const std::string caption(ApplicationTitle);
+  const std::wstring wideCaption(caption.begin(), caption.end());
+  MessageBoxW(Owner, wide.c_str(), wideCaption.c_str(), MB_OK | MB_ICONERROR);
+}
+
 bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {
   return (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) != FALSE;
 }

@@ -31,6 +31,7 @@ public:
   bool AskWarning(const std::string& question) override;
   void ShowMessage(const std::string& message) override;
   void ShowErrorBox(const std::string& text) override;
+  void ShowUtf8ErrorBox(const std::string& text) override;
   bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override;
   void ShellOpen(const std::wstring& file) override;
 

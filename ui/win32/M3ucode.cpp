@@ -48,12 +48,13 @@ LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lP
   return DefSubclassProc(memo, message, wParam, lParam);
 }
 
-// A text of the system's code page in UTF-16.
-std::wstring Wide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+// A text of the system's code page, or of another (CP_UTF8), in UTF-16.
+// Bytes that are not UTF-8 become replacement characters.
+std::wstring Wide(const std::string& text, UINT codePage = CP_ACP) {
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
                                        nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   return wide;
 }
 
@@ -274,7 +275,9 @@ TMemoCapacity TForm1::MemoCapacity() const {
 }
 
 void TForm1::ShowMemo(const TMemoLines& lines) {
-  SetWindowTextA(Control(TMainId::Memo1), lines.Text("\r\n").c_str());
+  // A UTF-8 playlist's text as UTF-8 whatever the system's code page; any
+  // other as the system's 8-bit text.
+  SetWindowTextW(Control(TMainId::Memo1), Wide(lines.Text("\r\n"), lines.Utf8() ? CP_UTF8 : CP_ACP).c_str());
 }
 
 // The window grows to the layout's height at the display's dots per inch.
@@ -345,17 +348,18 @@ void TForm1::ShowMemoMenu(LPARAM at) {
   if (GetFocus() != memo)
     SetFocus(memo);
   DWORD start = 0, end = 0;
-  SendMessageA(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  // In UTF-16 characters, as the output area holds its text.
+  SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const bool selected = start != end;
   const bool writable = !(GetWindowLongPtrA(memo, GWL_STYLE) & ES_READONLY);
-  const auto length = static_cast<DWORD>(GetWindowTextLengthA(memo));
+  const auto length = static_cast<DWORD>(GetWindowTextLengthW(memo));
 
   POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
   if (place.x == -1 && place.y == -1) {
     // From the keyboard: at the caret when it is in view, else at the
     // output area's corner.
     place = {0, 0};
-    const LRESULT caret = SendMessageA(memo, EM_POSFROMCHAR, end, 0);
+    const LRESULT caret = SendMessageW(memo, EM_POSFROMCHAR, end, 0);
     RECT client;
     GetClientRect(memo, &client);
     const POINT point{GET_X_LPARAM(caret), GET_Y_LPARAM(caret)};

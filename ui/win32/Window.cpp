@@ -56,6 +56,16 @@ HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view capt
                    DWORD extraStyle) {
   const TControlClass type = ClassOf(kind);
   const std::string text(caption);
+  if (kind == TControlKind::Memo) {
+    // A UTF-16 control, so that the output area can show every character
+    // of a UTF-8 playlist whatever the system's code page: an edit control
+    // made by the 8-bit call keeps its text in that code page. Its caption
+    // is plain ASCII.
+    const std::wstring wideText(text.begin(), text.end());
+    return CreateWindowExW(type.ExStyle, L"EDIT", wideText.c_str(), type.Style | extraStyle, 0, 0,
+                           0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  }
   return CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(), type.Style | extraStyle, 0, 0,
                          0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleA(nullptr), nullptr);
