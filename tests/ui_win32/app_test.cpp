@@ -412,10 +412,16 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
   const fs::path userSettings = userFolder / "tunelark.dat";
   ASSERT_FALSE(folder.empty() || shortcut.empty() || userFolder.empty());
   fs::remove_all(userFolder);
-  std::vector<bool> typeKeysBefore;
-  for (const std::string& type : PlaylistTypes)
-    typeKeysBefore.push_back(KeyExists("Software\\Classes\\" + type));
-  const std::optional<std::string> m3uDefault = RegText("Software\\Classes\\.m3u", "");
+  // .m3u is nobody's yet; .m3u8 belongs to another program, which also
+  // offers itself in "Open with".
+  const std::string m3u = "Software\\Classes\\.m3u", m3u8 = "Software\\Classes\\.m3u8";
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u.c_str());
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
+  const std::string other = "Other.Playlist";
+  ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, m3u8.c_str(), nullptr, REG_SZ, other.c_str(),
+                            static_cast<DWORD>(other.size() + 1)), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, (m3u8 + "\\OpenWithProgids").c_str(), other.c_str(),
+                            REG_SZ, "", 1), ERROR_SUCCESS);
 
   ASSERT_EQ(RunToEnd(Quoted(TUNELARK_SETUP) + " /S"), 0);
   const std::set<std::string> installed = {"licence.txt", "readme.txt", "tunelark.exe",
@@ -444,13 +450,14 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
   EXPECT_GT(RegNumber(UninstallKey, "EstimatedSize").value_or(0), 100u);
 
   // "Open with" offers the program for both playlist types; the default
-  // program of .m3u stays as it was.
+  // programs stay as they were.
   for (const std::string& type : PlaylistTypes) {
     SCOPED_TRACE(type);
     EXPECT_EQ(RegText("Software\\Classes\\" + type + "\\OpenWithProgids", "Tunelark.Playlist"), "");
     EXPECT_EQ(RegText(ApplicationKey + "\\SupportedTypes", type), "");
   }
-  EXPECT_EQ(RegText("Software\\Classes\\.m3u", ""), m3uDefault);
+  EXPECT_EQ(RegText(m3u, ""), std::nullopt);
+  EXPECT_EQ(RegText(m3u8, ""), other);
   EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open\\command", ""), quotedExe + " \"%1\"");
   EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open", "FriendlyAppName"), "Tunelark");
   EXPECT_EQ(RegText(ApplicationKey + "\\shell\\open\\command", ""), quotedExe + " \"%1\"");
@@ -489,13 +496,12 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
     SCOPED_TRACE(key);
     EXPECT_FALSE(KeyExists(key));
   }
-  for (std::size_t i = 0; i < std::size(PlaylistTypes); ++i) {
-    SCOPED_TRACE(PlaylistTypes[i]);
-    EXPECT_EQ(KeyExists("Software\\Classes\\" + PlaylistTypes[i]), typeKeysBefore[i]);
-    EXPECT_FALSE(RegText("Software\\Classes\\" + PlaylistTypes[i] + "\\OpenWithProgids",
-                         "Tunelark.Playlist"));
-  }
-  EXPECT_EQ(RegText("Software\\Classes\\.m3u", ""), m3uDefault);
+  // The keys the setup made alone are gone; the other program's stay.
+  EXPECT_FALSE(KeyExists(m3u));
+  EXPECT_FALSE(RegText(m3u8 + "\\OpenWithProgids", "Tunelark.Playlist"));
+  EXPECT_EQ(RegText(m3u8 + "\\OpenWithProgids", other), "");
+  EXPECT_EQ(RegText(m3u8, ""), other);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
   EXPECT_EQ(fs::file_size(userSettings), 1056u) << "the user's settings stay";
   fs::remove_all(userFolder);
 }
