@@ -1,7 +1,8 @@
 # Packages, made with "cmake --build build --target package":
 # on Linux the Debian package tunelark_0.95_amd64.deb; on Windows the zip
 # tunelark-0.95-win64.zip (tunelark-0.95-win32.zip from the 32-bit build)
-# holding a folder with tunelark.exe, readme.txt and licence.txt.
+# holding a folder with tunelark.exe, readme.txt and licence.txt. The
+# Windows setup programs are made with every build (windows/Installer.cmake).
 set(CPACK_PACKAGE_NAME tunelark)
 set(CPACK_PACKAGE_VENDOR Brannoch)
 set(CPACK_PACKAGE_CONTACT "Brannoch <tunelark@example.org>")
@@ -42,6 +43,7 @@ if(WIN32)
                    ${CMAKE_BINARY_DIR}/${text}.txt @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${CMAKE_BINARY_DIR}/${text}.txt DESTINATION .)
   endforeach()
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Installer.cmake)
 endif()
 
 include(CPack)

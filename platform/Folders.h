@@ -17,8 +17,9 @@ inline constexpr std::string_view NoProgramFolderMsg = "The program's folder can
 std::string ExecutableFolderTrouble();
 
 // The user's own configuration folder, ending in a separator
-// ($XDG_CONFIG_HOME, by default ~/.config/); empty where the system keeps
-// no such folder for programs, or it cannot be told.
+// ($XDG_CONFIG_HOME, by default ~/.config/; on Windows the roaming
+// application data folder, %APPDATA%, in the code page or by its short
+// name); empty where it cannot be told.
 std::string UserConfigFolder();
 
 // Makes every missing folder on the way to the file at path (split at the

@@ -27,6 +27,13 @@ static_assert(TextsOffset + 4 * SlotSize == AlignmentOffset);
 static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
 
 constexpr std::string_view SettingsFileName = "tunelark.dat";
+// The installed program's own folder within each user's configuration
+// folder, named as each system's programs name theirs.
+#ifdef _WIN32
+constexpr std::string_view UserSettingsFolder = "Tunelark\\";
+#else
+constexpr std::string_view UserSettingsFolder = "tunelark/";
+#endif
 
 // Without its folder the program has no settings file: it never falls back
 // on a file of that name in whatever the working folder is. The message
@@ -119,7 +126,7 @@ std::string ChooseSettingsPath(TSettingsPlace place, const std::string& programF
   const std::string& folder = place == TSettingsPlace::UserConfig ? configFolder : programFolder;
   if (folder.empty()) return {};
   if (place == TSettingsPlace::UserConfig)
-    return folder + "tunelark/" + std::string(SettingsFileName);
+    return folder + std::string(UserSettingsFolder) + std::string(SettingsFileName);
   return folder + std::string(SettingsFileName);
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 
 // Where "tunelark.dat" is kept. A copy of the program built or unpacked into
-// a folder of one's own (and the Windows program) keeps it beside its
-// executable. An installed program, whose folder belongs to the system and
-// serves every user, keeps each user's own in their configuration folder
-// ($XDG_CONFIG_HOME, by default ~/.config/), under "tunelark/"; that folder
+// a folder of one's own keeps it beside its executable. An installed program,
+// whose folder belongs to the system and serves every user, keeps each user's
+// own in their configuration folder ($XDG_CONFIG_HOME, by default ~/.config/,
+// under "tunelark/"; on Windows %APPDATA%, under "Tunelark\"); that folder
 // is made at the first save. Which of the two is fixed when the program is
 // built for its place, never guessed from what the folder allows.
 enum class TSettingsPlace { BesideProgram, UserConfig };

@@ -316,7 +316,9 @@ TEST_F(SettingsFileTest, FileLiesBesideTheExecutableNotInTheWorkingFolder) {
 // first save for the user alone.
 TEST_F(SettingsFileTest, InstalledProgramKeepsTheFileInTheUsersConfigurationFolder) {
   const std::string config = dir / "config/";
-  const std::string inConfig = config + "tunelark/tunelark.dat";
+  // Each system names the program's folder there as its programs do.
+  const std::string inConfig =
+      config + (ThisSystem == TSystem::Windows ? "Tunelark\\" : "tunelark/") + "tunelark.dat";
   const std::string programFolder = dir / "program/";
   fs::create_directory(programFolder);
   WriteBytes(programFolder + "tunelark.dat", GoldenFile());
@@ -337,15 +339,15 @@ TEST_F(SettingsFileTest, InstalledProgramKeepsTheFileInTheUsersConfigurationFold
     EXPECT_EQ(ChooseSettingsPath(c.place, c.programFolder, c.configFolder), c.path);
   }
 
-  // The Windows program is never installed so: it has no configuration
-  // folder, and "tunelark/" is no folder on the way there.
-  if (ThisSystem == TSystem::Windows) return;
   EXPECT_FALSE(LoadSettings(inConfig));
   EXPECT_EQ(Settings.ArtistFormat, 2) << "the defaults, not the file beside the program";
   SaveSettings("a.m3u", "a.htm", inConfig);
   EXPECT_EQ(fs::file_size(inConfig), 1056u);
-  EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
-      << "a new configuration folder is the user's alone";
+  // Windows gives a new folder the access list of the folder it is made in.
+  if (ThisSystem != TSystem::Windows) {
+    EXPECT_EQ(fs::status(config + "tunelark").permissions(), fs::perms::owner_all)
+        << "a new configuration folder is the user's alone";
+  }
   EXPECT_EQ(ReadBytes(beside), GoldenFile());
   EXPECT_TRUE(LoadSettings(inConfig));
   EXPECT_EQ(Settings.LastSource.Str(), "a.m3u");

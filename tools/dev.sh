@@ -13,7 +13,7 @@ mode=${1:-test}
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev fonts-liberation)
 windows_packages=(cmake make binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-                  googletest wine64 xvfb xauth)
+                  googletest nsis wine64 xvfb xauth)
 
 source tools/packages.sh
 

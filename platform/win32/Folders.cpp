@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <optional>
 
 #include "platform/FileError.h"
 #include "platform/win32/DeviceNames.h"
 #include "platform/win32/SystemPaths.h"
 
-// On Windows the settings stay beside the program, as they always have: a
-// program copied into a folder of one's own can write there.
+// A program copied into a folder of one's own keeps its settings beside
+// itself; an installed one keeps each user's in their roaming application
+// data folder (%APPDATA%).
 
 namespace {
 
@@ -72,9 +76,9 @@ std::wstring ShortName(const std::wstring& folder) {
   return name;
 }
 
-// The program's folder in the code page the program's file calls take:
-// by its own name where the code page can spell it, else by its short name.
-std::optional<std::string> ProgramFolderInCodePage(const std::wstring& folder) {
+// A folder in the code page the program's file calls take: by its own name
+// where the code page can spell it, else by its short name.
+std::optional<std::string> FolderInCodePage(const std::wstring& folder) {
   if (std::optional<std::string> named = InCodePage(folder)) return named;
   const std::wstring shortName = ShortName(folder);
   if (shortName.empty()) return std::nullopt;
@@ -90,7 +94,7 @@ constexpr std::string_view UnspelledFolderMsg =
 std::string ExecutableFolder() {
   const std::wstring folder = ProgramFolderWide();
   if (folder.empty()) return {};
-  const std::optional<std::string> named = ProgramFolderInCodePage(folder);
+  const std::optional<std::string> named = FolderInCodePage(folder);
   // The program's files must fit beside it within the longest path the
   // system takes.
   if (!named || named->size() + NameRoom >= LongestPath) return {};
@@ -99,11 +103,23 @@ std::string ExecutableFolder() {
 
 std::string ExecutableFolderTrouble() {
   const std::wstring folder = ProgramFolderWide();
-  if (!folder.empty() && !ProgramFolderInCodePage(folder)) return std::string(UnspelledFolderMsg);
+  if (!folder.empty() && !FolderInCodePage(folder)) return std::string(UnspelledFolderMsg);
   return std::string(NoProgramFolderMsg);
 }
 
-std::string UserConfigFolder() { return {}; }
+std::string UserConfigFolder() {
+  // The folder the system keeps for each user's program settings, which
+  // roams with the user's profile; it need not exist yet.
+  PWSTR path = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &path);
+  std::wstring folder = SUCCEEDED(result) && path ? path : L"";
+  CoTaskMemFree(path);
+  if (folder.empty()) return {};
+  if (folder.back() != L'\\') folder += L'\\';
+  const std::optional<std::string> named = FolderInCodePage(folder);
+  if (!named || named->size() + NameRoom >= LongestPath) return {};
+  return *named;
+}
 
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) RaiseInvalidFilename();

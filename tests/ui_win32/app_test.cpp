@@ -3,9 +3,13 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,7 +118,7 @@ protected:
 
   TRun Run(const std::string& arguments, TEnding ending = EndsItself, std::deque<int> answers = {}) {
     TRun run;
-    std::string commandLine = Quoted(dir / "tunelark.exe") + " " + arguments;
+    std::string commandLine = Quoted(program) + " " + arguments;
     STARTUPINFOA start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
@@ -172,6 +176,8 @@ protected:
   }
 
   TTempDir dir;
+  // The program the runs start.
+  std::string program = dir / "tunelark.exe";
   std::string storedSettings;
   fs::file_time_type storedTime;
 };
@@ -322,5 +328,184 @@ TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
                                      "Tunelark: Read beyond end of file."));
   EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
 }
+
+#ifdef TUNELARK_SETUP
+
+// A folder the system keeps for everyone or for the user.
+fs::path KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  fs::path folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
+bool KeyExists(const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+// A text value of a key of the machine's; nothing where there is none.
+std::optional<std::string> RegText(const std::string& key, const std::string& value) {
+  char data[1024];
+  DWORD size = sizeof data;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, data,
+                   &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::string(data);
+}
+
+std::optional<DWORD> RegNumber(const std::string& key, const std::string& value) {
+  DWORD data = 0, size = sizeof data;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr,
+                   &data, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return data;
+}
+
+std::set<std::string> FileNamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Runs a command line and waits for its end: its exit status, or -1.
+int RunToEnd(std::string commandLine) {
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &start, &process))
+    return -1;
+  DWORD status = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &status);
+  else
+    TerminateProcess(process.hProcess, 99);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
+const std::string UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tunelark";
+const std::string ProgIdKey = "Software\\Classes\\Tunelark.Playlist";
+const std::string ApplicationKey = "Software\\Classes\\Applications\\tunelark.exe";
+const std::string PlaylistTypes[] = {".m3u", ".m3u8"};
+
+// The setup program, silent as a deployment runs it, puts the program into
+// Program Files for everyone; the installed program keeps each user's
+// settings in their application data folder and never writes into its own;
+// the silent uninstall takes back every file and key the setup made and
+// leaves the users' settings.
+TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack) {
+  // Program Files of this program's kind: Program Files (x86) for a 32-bit
+  // program on 64-bit Windows.
+  const fs::path folder = KnownFolder(FOLDERID_ProgramFiles) / "Tunelark";
+  const fs::path exe = folder / "tunelark.exe";
+  const fs::path shortcut = KnownFolder(FOLDERID_CommonPrograms) / "Tunelark.lnk";
+  const fs::path userFolder = KnownFolder(FOLDERID_RoamingAppData) / "Tunelark";
+  const fs::path userSettings = userFolder / "tunelark.dat";
+  ASSERT_FALSE(folder.empty() || shortcut.empty() || userFolder.empty());
+  fs::remove_all(userFolder);
+  // .m3u is nobody's yet; .m3u8 belongs to another program, which also
+  // offers itself in "Open with".
+  const std::string m3u = "Software\\Classes\\.m3u", m3u8 = "Software\\Classes\\.m3u8";
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u.c_str());
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
+  const std::string other = "Other.Playlist";
+  ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, m3u8.c_str(), nullptr, REG_SZ, other.c_str(),
+                            static_cast<DWORD>(other.size() + 1)), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, (m3u8 + "\\OpenWithProgids").c_str(), other.c_str(),
+                            REG_SZ, "", 1), ERROR_SUCCESS);
+
+  ASSERT_EQ(RunToEnd(Quoted(TUNELARK_SETUP) + " /S"), 0);
+  const std::set<std::string> installed = {"licence.txt", "readme.txt", "tunelark.exe",
+                                           "uninstall.exe"};
+  EXPECT_EQ(FileNamesIn(folder), installed);
+  EXPECT_TRUE(fs::is_regular_file(shortcut));
+
+  const std::string quotedExe = Quoted(exe.string());
+  const std::string uninstaller = Quoted((folder / "uninstall.exe").string());
+  struct {
+    const char* value;
+    std::string text;
+  } const entry[] = {
+      {"DisplayName", "Tunelark"},
+      {"DisplayVersion", TUNELARK_VERSION},
+      {"Publisher", "Brannoch"},
+      {"DisplayIcon", exe.string() + ",0"},
+      {"UninstallString", uninstaller},
+      {"QuietUninstallString", uninstaller + " /S"},
+  };
+  for (const auto& c : entry) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RegText(UninstallKey, c.value), c.text);
+  }
+  // In KiB: the program is some hundreds.
+  EXPECT_GT(RegNumber(UninstallKey, "EstimatedSize").value_or(0), 100u);
+
+  // "Open with" offers the program for both playlist types; the default
+  // programs stay as they were.
+  for (const std::string& type : PlaylistTypes) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(RegText("Software\\Classes\\" + type + "\\OpenWithProgids", "Tunelark.Playlist"), "");
+    EXPECT_EQ(RegText(ApplicationKey + "\\SupportedTypes", type), "");
+  }
+  EXPECT_EQ(RegText(m3u, ""), std::nullopt);
+  EXPECT_EQ(RegText(m3u8, ""), other);
+  EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open\\command", ""), quotedExe + " \"%1\"");
+  EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open", "FriendlyAppName"), "Tunelark");
+  EXPECT_EQ(RegText(ApplicationKey + "\\shell\\open\\command", ""), quotedExe + " \"%1\"");
+  EXPECT_EQ(RegText(ApplicationKey, "FriendlyAppName"), "Tunelark");
+
+  // The installed program converts from the command line, and saves the
+  // settings when its window is closed, in the user's folder alone.
+  program = exe.string();
+  fs::remove(dir / "tunelark.dat");
+  const TRun converted = Run("list.m3u auto");
+  EXPECT_EQ(converted.status, ExitConverted);
+  EXPECT_THAT(converted.boxes, ElementsAre(ConvertedThree));
+  EXPECT_EQ(Masked(ReadBytes(dir / "list.HTM")), ReadBytes(TestData("pages/paragraphs.html")));
+  EXPECT_FALSE(fs::exists(userFolder)) << "an auto run saves nothing";
+
+  const TRun shown = Run(Quoted(dir / "list.m3u"), StaysOpen);
+  EXPECT_TRUE(shown.windowLeftOpen);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_THAT(shown.boxes, IsEmpty());
+  ASSERT_TRUE(fs::exists(userSettings));
+  EXPECT_EQ(fs::file_size(userSettings), 1056u);
+  EXPECT_TRUE(LoadSettings(userSettings.string()));
+  EXPECT_EQ(Settings.LastSource.Str(), dir / "list.m3u");
+  EXPECT_EQ(FileNamesIn(folder), installed) << "nothing beside the installed program";
+  EXPECT_FALSE(fs::exists(dir / "tunelark.dat"));
+
+  // The uninstaller goes on from a copy of itself in the temporary folder
+  // and removes the program's folder last.
+  EXPECT_EQ(RunToEnd(uninstaller + " /S"), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fs::exists(folder) && std::chrono::steady_clock::now() < deadline)
+    Sleep(100);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(shortcut));
+  for (const std::string& key : {UninstallKey, ProgIdKey, ApplicationKey}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(KeyExists(key));
+  }
+  // The keys the setup made alone are gone; the other program's stay.
+  EXPECT_FALSE(KeyExists(m3u));
+  EXPECT_FALSE(RegText(m3u8 + "\\OpenWithProgids", "Tunelark.Playlist"));
+  EXPECT_EQ(RegText(m3u8 + "\\OpenWithProgids", other), "");
+  EXPECT_EQ(RegText(m3u8, ""), other);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
+  EXPECT_EQ(fs::file_size(userSettings), 1056u) << "the user's settings stay";
+  fs::remove_all(userFolder);
+}
+
+#endif
 
 }  // namespace
