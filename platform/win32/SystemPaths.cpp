@@ -39,9 +39,10 @@ std::wstring WholePath(const std::wstring& path) {
   }
 }
 
-}  // namespace
+// The most characters a path can have for the system, its prefix included.
+constexpr std::size_t SystemPathLimit = 32767;
 
-std::wstring SystemPath(const std::string& path) {
+std::wstring PrefixedPath(const std::string& path) {
   std::wstring wide = WideText(path);
   // "\\?\" and "\??\" are taken as they stand; "\\.\" names a device or
   // leads to a volume by its own rules.
@@ -53,6 +54,16 @@ std::wstring SystemPath(const std::string& path) {
   if (StartsWith(whole, L"\\\\?\\") || StartsWith(whole, L"\\\\.\\")) return whole;
   if (StartsWith(whole, L"\\\\")) return L"\\\\?\\UNC\\" + whole.substr(2);
   return L"\\\\?\\" + whole;
+}
+
+}  // namespace
+
+std::wstring SystemPath(const std::string& path) {
+  std::wstring system = PrefixedPath(path);
+  // Longer, the system would take the path cut short, a name other than
+  // the one asked for; empty, it names no file at all.
+  if (system.size() > SystemPathLimit) return {};
+  return system;
 }
 
 std::string CodePageText(const std::wstring& text) {

@@ -10,7 +10,8 @@
 // (MAX_PATH less the twelve characters a folder keeps for a file's short
 // name) is given whole with the prefix "\\?\" ("\\?\UNC\" on a network),
 // which takes paths up to the system's own limit of 32767 characters; a
-// path with a prefix already stays as it is.
+// path with a prefix already stays as it is. A path longer than the limit
+// is given as the empty path, which names no file.
 std::wstring SystemPath(const std::string& path);
 
 // A text of the system's code page in UTF-16.
