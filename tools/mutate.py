@@ -244,7 +244,8 @@ def run(command, cwd, timeout, env=None):
     """(exit status, output); status None when the time limit was hit. The
     whole process group is ended then, so no stray child keeps running."""
     process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
+                               stderr=subprocess.STDOUT, encoding="utf-8", errors="replace",
+                               start_new_session=True)
     try:
         output, _ = process.communicate(timeout=timeout)
         return process.returncode, output
@@ -365,6 +366,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=20, metavar="SECONDS",
                         help="least time a test program gets; it also gets five times what it "
                              "took unmutated (default %(default)s)")
+    parser.add_argument("--lines", metavar="N,M...",
+                        help="of the mutants picked, only those on these lines (to test survivors again)")
     parser.add_argument("--list", action="store_true", help="only list the mutants that would be tested")
     args = parser.parse_args()
 
@@ -378,6 +381,8 @@ def main():
         if args.sample is not None and len(mutants) > args.sample:
             picked = random.Random(f"{args.seed}/{path}").sample(range(len(mutants)), args.sample)
             mutants = [mutants[k] for k in sorted(picked)]
+        if args.lines:
+            mutants = [m for m in mutants if str(m.line) in args.lines.split(",")]
         plan.append((path, tests, mutants))
     if args.list:
         for path, tests, mutants in plan:
