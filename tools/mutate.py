@@ -267,7 +267,10 @@ def sync_tree(scratch):
             continue
         if not copy.exists() or not filecmp.cmp(origin, copy, shallow=False):
             copy.parent.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(origin, copy)
+            # A fresh time stamp, so that the build sees the change even
+            # when the file only goes back to what it was.
+            shutil.copyfile(origin, copy)
+            shutil.copymode(origin, copy)
     return source
 
 
@@ -294,7 +297,8 @@ class Scratch:
         for library_folder in (folder, os.path.dirname(folder)):
             rest = os.path.relpath(path, library_folder)
             for found in (self.build / library_folder / "CMakeFiles").glob(f"*.dir/{rest}.o"):
-                return found, found.parent.name[:-len(".dir")]
+                target = found.relative_to(self.build / library_folder / "CMakeFiles").parts[0]
+                return found, target[:-len(".dir")]
         return None, None
 
     def run_tests(self, tests, timeout=None):
