@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "TestFiles.h"
 #include "ui/common/Boxes.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST(TerminalLine, WritesEightBitControlsEscapedForTheTerminalsCode) {
 // What a run from the command line shows for each box: one line on the
 // terminal, the question with the answer the run takes.
 TEST(TerminalBoxes, EachBoxIsOneLine) {
-  std::FILE* out = std::tmpfile();
+  TTempDir dir;
+  std::FILE* out = std::fopen((dir.path / "shown.txt").string().c_str(), "w+b");
   ASSERT_NE(out, nullptr);
   TTerminalBoxes boxes(TTerminalCode::Utf8, out);
   boxes.ShowErrorDialog("Invalid playlist.");
