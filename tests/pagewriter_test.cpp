@@ -228,6 +228,9 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
       {"artist as strong, title as i", [] { Settings.ArtistFormat = 7; Settings.TitleFormat = 4; },
        "\r\n<p>\r\n<strong>Queen</strong><p>\r\n   <i>A & &lt;B&gt;</i> <strong>4:05</strong><br>\r\n"
        "   <i>Second</i> <strong>N/A</strong>\r\n"},
+      {"artist as em, title as b", [] { Settings.ArtistFormat = 8; Settings.TitleFormat = 3; },
+       "\r\n<p>\r\n<em>Queen</em><p>\r\n   <b>A & &lt;B&gt;</b> <strong>4:05</strong><br>\r\n"
+       "   <b>Second</b> <strong>N/A</strong>\r\n"},
       {"negative formats mean no markup", [] { Settings.ArtistFormat = -1; Settings.LengthFormat = -7; },
        "\r\n<p>\r\nQueen<p>\r\n   A & &lt;B&gt; 4:05<br>\r\n   Second N/A\r\n"},
       {"formats beyond the lists give a nameless element",

@@ -460,6 +460,8 @@ TEST(Paths, FileNameHelpers) {
       {"C:/Music/Queen - Song.mp3", ".mp3", "/Music/Queen - Song.mp3", "C:", "C:/Music/Queen - Song.HTM",
        TSystem::Windows},
       {"list.", ".", "list.", "", "list.HTM"},
+      {"\\Queen - Song.mp3", ".mp3", "Queen - Song.mp3", "\\", "\\Queen - Song.HTM"},
+      {"C:\\Music.\\Song", "", "Song", "C:\\Music.\\", "C:\\Music.\\Song.HTM"},
       {"", "", "", "", ".HTM"},
   };
   for (const TCase& c : cases) {
@@ -761,6 +763,16 @@ TEST(Files, FullPathJoinsARelativePathToTheCurrentFolder) {
   EXPECT_EQ(full, (fs::path(here) / "page.html").string());
   EXPECT_EQ(FullPath(full), full);
   EXPECT_EQ(FullPath(""), "");
+  // A working folder removed under the program has no path: the name stays
+  // as it was given.
+  if (RunsHere(TSystem::Posix)) {
+    fs::create_directory(dir.path / "gone");
+    fs::current_path(dir.path / "gone");
+    fs::remove(dir.path / "gone");
+    const std::string kept = FullPath("page.html");
+    fs::current_path(before);
+    EXPECT_EQ(kept, "page.html");
+  }
 }
 
 // Paths longer than MAX_PATH (on Windows the limit of the narrow calls) name

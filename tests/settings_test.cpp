@@ -432,6 +432,8 @@ TEST_F(SettingsLocaleTest, AssignCutsAtACharacterBoundaryOnAUtf8System) {
       {"four-byte character across the cut", std::string(252, 'a') + note,
        std::string(252, 'a')},
       {"character after the cut", std::string(255, 'a') + eAcute, std::string(255, 'a')},
+      {"no character starts within four bytes of the cut",
+       std::string(252, 'a') + "\xA9\xA9\xA9\xA9", std::string(252, 'a') + "\xA9\xA9\xA9"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

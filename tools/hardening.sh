@@ -18,6 +18,11 @@
 #   deb             builds the Debian package of build/, checks it with lintian,
 #                   installs it, converts the worked example, closes the window
 #                   as root and converts as a new user, and purges it
+#   mutate [base] [option...]
+#                   mutation analysis (tools/mutate.py, options as there) of
+#                   the C++ files of the core and ui/common that differ from
+#                   the commit where the work tree left base (default main);
+#                   minutes per file, so not part of all
 #   all             browser, sanitize, scalar, fuzz, desktop and deb, as CI
 #                   runs them
 set -euo pipefail
@@ -130,6 +135,24 @@ deb() {
   bash packaging/check-deb.sh build/tunelark_0.95_amd64.deb tests/data
 }
 
+mutate() {
+  local base=main files=()
+  if (($#)) && [[ $1 != -* ]]; then base=$1; shift; fi
+  ensure_packages cmake ninja-build g++ libgtest-dev libgmock-dev ccache python3
+  # Committed or not, added or changed; not the tests, not the other programs,
+  # not the Windows half of the platform layer.
+  local where=(conversion settings platform ui/common ':!platform/win32')
+  mapfile -t files < <(
+    git diff --name-only --diff-filter=AM "$(git merge-base "$base" HEAD)" -- "${where[@]}"
+    git ls-files --others --exclude-standard -- "${where[@]}")
+  mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -E '\.(cpp|h)$' | sort -u)
+  if ((${#files[@]} == 0)); then
+    echo "no C++ file of the core or ui/common differs from $base"
+    return 0
+  fi
+  CMAKE_CXX_COMPILER_LAUNCHER=ccache python3 tools/mutate.py "${files[@]}" "$@"
+}
+
 case ${1:-all} in
   fuzz) shift; fuzz "$@" ;;
   sanitize) sanitize ;;
@@ -137,7 +160,8 @@ case ${1:-all} in
   browser) browser ;;
   desktop) desktop ;;
   deb) deb ;;
+  mutate) shift; mutate "$@" ;;
   # Chromium comes first so that the sanitizer run checks the pages as well.
   all) browser; sanitize; scalar; fuzz 30; desktop; deb ;;
-  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | desktop | deb | all" >&2; exit 2 ;;
+  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | desktop | deb | mutate [base] [option...] | all" >&2; exit 2 ;;
 esac

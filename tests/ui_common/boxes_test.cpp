@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "ui/common/Boxes.h"
 
 namespace {
@@ -86,12 +88,37 @@ TEST(TerminalLine, WritesEightBitControlsEscapedForTheTerminalsCode) {
       {"Latin-1 letters", "caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff"},
       {"a broken sequence", "\xe2\x80 \xc2", "\xe2\\x80 \xc2", "\xe2\\x80 \xc2"},
       {"an overlong form of U+009B", "\xe0\x82\x9b", "\xe0\\x82\\x9b", "\xe0\\x82\\x9b"},
+      {"no lead byte before continuation bytes", "\x9b\x80\x80", "\\x9b\\x80\\x80", "\\x9b\\x80\\x80"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::EightBit), "Error: " + c.eightBit + "\n");
     EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::Utf8), "Error: " + c.utf8 + "\n");
   }
+}
+
+// What a run from the command line shows for each box: one line on the
+// terminal, the question with the answer the run takes.
+TEST(TerminalBoxes, EachBoxIsOneLine) {
+  TTempDir dir;
+  std::FILE* out = std::fopen((dir.path / "shown.txt").string().c_str(), "w+b");
+  ASSERT_NE(out, nullptr);
+  TTerminalBoxes boxes(TTerminalCode::Utf8, out);
+  boxes.ShowErrorDialog("Invalid playlist.");
+  EXPECT_FALSE(boxes.AskWarning("The destination file already exists. Overwrite?"));
+  boxes.ShowMessage("Conversion successful! 2 files added.");
+  boxes.ShowErrorBox("Disk full");
+  EXPECT_FALSE(boxes.RefuseDialog("Open"));
+  std::string shown(std::size_t(std::ftell(out)), '\0');
+  std::rewind(out);
+  shown.resize(std::fread(shown.data(), 1, shown.size(), out));
+  std::fclose(out);
+  EXPECT_EQ(shown,
+            "Error: Invalid playlist.\n"
+            "Warning: The destination file already exists. Overwrite? Cancel\n"
+            "Tunelark: Conversion successful! 2 files added.\n"
+            "Tunelark: Disk full\n"
+            "Open: Cancel\n");
 }
 
 }  // namespace

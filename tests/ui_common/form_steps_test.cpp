@@ -249,6 +249,7 @@ TEST_F(FormStepsTest, CommandLineForms) {
   const std::string utf8List = dir / "songs.M3u8";
   WriteBytes(dir / "one.m3u", Playlist({"x"}));
   WriteBytes(utf8List, "\xEF\xBB\xBF" + ThreeSongs);
+  WriteBytes(dir / "two.m3u", Playlist({"x", "y"}));
   // Names that are not UTF-8 are a matter of Linux, where a name is bytes;
   // Wine with the C locale has no Unix name for such a file at all.
   if (RunsHere(TSystem::Posix)) WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
@@ -275,11 +276,14 @@ TEST_F(FormStepsTest, CommandLineForms) {
        dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
       {TSystem::Any, "runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
        "one.html"},
+      {TSystem::Any, "runlast of two songs", {"runlast"}, 0, dir / "two.m3u", dir / "two.html", ExitConverted,
+       "two.html"},
   };
   for (const auto& c : cases) {
     if (!RunsHere(c.system)) continue;
     SCOPED_TRACE(c.name);
-    SaveSettings(dir / "one.m3u", dir / "one.html", dir / "run.dat");
+    // The last run's paths, which only runlast reads.
+    SaveSettings(c.source, c.dest, dir / "run.dat");
     TFakeForm window(boxes, c.arguments[0] == "runlast" ? dir / "run.dat" : dir / "none.dat");
     window.Steps.FormCreate();
     Settings.SameName = c.sameName;
