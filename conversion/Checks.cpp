@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "conversion/Reader.h"
 #include "platform/FileQueries.h"
 #include "platform/TextReader.h"
 #include "platform/Paths.h"
@@ -52,7 +53,7 @@ bool CanCreate(TCheckHost& host, bool showMessages, bool needDest) {
   if (needDest && dest.empty())
     return Refuse(host, showMessages, NoDestMsg, &TCheckHost::FocusDest);
 
-  if (const std::string ext = AsciiUpper(ExtractFileExt(source)); ext != ".M3U" && ext != ".M3U8")
+  if (AsciiUpper(ExtractFileExt(source)) != ".M3U" && !HasUtf8PlaylistName(source))
     return Refuse(host, showMessages, NotPlaylistMsg, &TCheckHost::FocusSource);
 
   if (needDest) {

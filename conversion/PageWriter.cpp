@@ -216,15 +216,11 @@ TMarkup Markup;
 // than copied: a line of a gigabyte is then held once, not twice.
 class TGroupArtist {
 public:
-  std::string_view View() const { return {text + start, size}; }
+  std::string_view View() const { return {at, size}; }
   bool Empty() const { return size == 0; }
   // Padded: artist is readable a block past its end.
   template <bool Padded>
   void Set(std::string_view artist) {
-    if (artist.data() == text + start) {
-      size = artist.size();
-      return;
-    }
     std::size_t offset;
     if (artist.size() >= TakeOverSize)
       if (char* line = PlaylistIn.ReleaseLineOf(artist, offset)) {
@@ -242,7 +238,7 @@ public:
       capacity = wanted;
       return;
     }
-    start = 0;
+    at = text;
     size = artist.size();
 #ifdef TUNELARK_SSE2
     if (Padded && size <= Block) {
@@ -256,17 +252,17 @@ public:
 private:
   // Artists at least this long are taken over with their line where they can.
   static constexpr std::size_t TakeOverSize = std::size_t{1} << 20;
-  // Frees the storage before and keeps the artist at at in storage.
-  void Keep(char* storage, const char* at, std::size_t length) noexcept {
+  // Frees the storage before and keeps the artist at artist in storage.
+  void Keep(char* storage, const char* artist, std::size_t length) noexcept {
     std::free(text);
     text = storage;
-    start = static_cast<std::size_t>(at - storage);
+    at = artist;
     size = length;
     capacity = 0;  // a taken-over line holds no other artist
   }
 
   char* text = static_cast<char*>(std::calloc(4 * Block, 1));
-  std::size_t start = 0;
+  const char* at = text;  // where the artist begins in text
   std::size_t size = 0;
   std::size_t capacity = 4 * Block;
 };
@@ -532,28 +528,24 @@ void PutTail(std::time_t now) {
 
 }  // namespace
 
-void AddEntry(const TEntry& entry) {
-  PrepareMarkup();
-  GroupArtist.Set<false>(LastArtist);
-  AddEntryView<false>({entry.Artist, entry.Title, entry.FileType, entry.Length});
-  LastArtist = GroupArtist.View();
-}
-
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath, std::time_t now) {
   RefuseSameFile(sourcePath, destPath);  // creating the page would empty the playlist
   LastArtist = {};
   GroupArtist.Set<false>({});
   AddedCount = 0;
-  // The playlist is open before the page is created, and where the system
-  // locks files (Windows) nobody may write to it meanwhile: a page that is
-  // the playlist under a name the check above could not see through fails
-  // to be created instead of emptying it. A playlist that does not open
-  // still leaves the page as far as it gets without one, and a page that
-  // cannot be created is the error told first, as when nothing was opened.
+  // The playlist is open, and its header read, before the page is created:
+  // where the system locks files (Windows) nobody may write to it meanwhile,
+  // so a page that is the playlist under a name the check above could not
+  // see through fails to be created instead of emptying it; and the head
+  // can say whether the playlist's text is UTF-8, which its first bytes may
+  // tell. A page that cannot be created is the error told first, as when
+  // nothing was opened; a playlist that cannot be opened or read still
+  // leaves the page as far as it goes before the songs.
   std::exception_ptr playlistError;
   try {
     PlaylistIn.Open(sourcePath);
-  } catch (const TError&) {
+    PlaylistIn.ReadLine();
+  } catch (...) {
     playlistError = std::current_exception();
   }
   try {
@@ -563,17 +555,6 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     throw;
   }
   try {
-    // The head says whether the playlist's text is UTF-8, which its first
-    // bytes may tell: its first line is read before the head is written. A
-    // playlist that cannot be read leaves the page as far as it goes
-    // before the songs all the same.
-    if (!playlistError) {
-      try {
-        PlaylistIn.ReadLine();
-      } catch (...) {
-        playlistError = std::current_exception();
-      }
-    }
     if (Settings.Fullpage) PutHead(sourcePath, PlaylistInIsUtf8());
     if (Settings.UseTable) {
       PageOut.PutLine();

@@ -19,7 +19,3 @@ extern TTextWriter PageOut;
 // Settings and returns AddedCount. The credit line carries the time now.
 std::int32_t WritePage(const std::string& sourcePath, const std::string& destPath,
                        std::time_t now = std::time(nullptr));
-
-// Filters one entry and writes it to PageOut, opening a new artist group when
-// the artist changes.
-void AddEntry(const TEntry& entry);

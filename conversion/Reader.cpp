@@ -1,6 +1,5 @@
 #include "conversion/Reader.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -12,13 +11,7 @@
 
 TTextReader PlaylistIn;
 
-bool HasUtf8PlaylistName(std::string_view path) {
-  constexpr std::string_view Ext = ".M3U8";
-  const std::string_view ext = ExtractFileExt(path);
-  return ext.size() == Ext.size() && std::equal(ext.begin(), ext.end(), Ext.begin(), [](char c, char upper) {
-           return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
-         });
-}
+bool HasUtf8PlaylistName(std::string_view path) { return AsciiUpper(ExtractFileExt(path)) == ".M3U8"; }
 
 bool PlaylistInIsUtf8() {
   return PlaylistIn.BeganWithMark() || HasUtf8PlaylistName(PlaylistIn.Path());

@@ -162,6 +162,7 @@ private:
 inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 // Whether the first line of the file, read by the line rules of TTextReader
-// (a byte-order mark before it skipped), is exactly text. Reads no further than needed to tell: a first line that
-// has grown longer than text, or differs from it, ends the reading.
+// (a byte-order mark before it skipped), is exactly text. Reads no further
+// than needed to tell: a first line that has grown longer than text, or
+// differs from it, ends the reading.
 bool FirstLineIs(const std::string& path, std::string_view text);
