@@ -29,13 +29,13 @@ using ::testing::IsEmpty;
 // Where the layout puts a control in the window's client area: a holder's
 // controls lie relative to it.
 template <typename TId, std::size_t N>
-RECT Expected(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec) {
-  int x = spec.X, y = spec.Y;
-  if (spec.Parent != TId::None) {
-    x += PlaceOf(table, spec.Parent).X;
-    y += PlaceOf(table, spec.Parent).Y;
+RECT Expected(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& place) {
+  int x = place.X, y = place.Y;
+  if (place.Parent != TId::None) {
+    x += PlaceOf(table, place.Parent).X;
+    y += PlaceOf(table, place.Parent).Y;
   }
-  return {x, y, x + spec.W, y + spec.H};
+  return {x, y, x + place.W, y + place.H};
 }
 
 class FormTest : public ::testing::Test {
@@ -77,19 +77,19 @@ TEST_F(FormTest, BothWindowsFollowTheLayoutTables) {
   const HWND dialog = form->Options().Handle();
   struct TWindowCase {
     HWND window;
-    const TWindowFrame& spec;
+    const TWindowFrame& frame;
     DWORD style;
   } const windows[] = {
       {form->Handle(), MainWindow, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
       {dialog, OptionsWindow, WS_CAPTION | WS_SYSMENU},
   };
   for (const auto& w : windows) {
-    SCOPED_TRACE(std::string(w.spec.Name));
-    EXPECT_EQ(TextOf(w.window), w.spec.Caption);
+    SCOPED_TRACE(std::string(w.frame.Name));
+    EXPECT_EQ(TextOf(w.window), w.frame.Caption);
     RECT client;
     GetClientRect(w.window, &client);
-    EXPECT_EQ(client.right, w.spec.ClientWidth);
-    EXPECT_EQ(client.bottom, w.spec.ClientHeight);
+    EXPECT_EQ(client.right, w.frame.ClientWidth);
+    EXPECT_EQ(client.bottom, w.frame.ClientHeight);
     // A fixed frame: no sizing border, no maximize box.
     const auto style = static_cast<DWORD>(GetWindowLongA(w.window, GWL_STYLE));
     EXPECT_EQ(style & w.style, w.style);
@@ -115,13 +115,13 @@ TEST_F(FormTest, BothWindowsFollowTheLayoutTables) {
     bool bold;
   };
   std::vector<TControlCase> controls;
-  for (const auto& spec : MainControls)
-    controls.push_back({form->Handle(), std::string(spec.Name), Field(spec.Id),
-                        Expected(MainControls, spec), spec.Kind, spec.Caption, 13, false});
-  for (const auto& spec : OptionsControls)
-    if (spec.Kind != TControlKind::Panel)
-      controls.push_back({dialog, std::string(spec.Name), Item(dialog, spec.Id),
-                          Expected(OptionsControls, spec), spec.Kind, spec.Caption, 11, true});
+  for (const auto& place : MainControls)
+    controls.push_back({form->Handle(), std::string(place.Name), Field(place.Id),
+                        Expected(MainControls, place), place.Kind, place.Caption, 13, false});
+  for (const auto& place : OptionsControls)
+    if (place.Kind != TControlKind::Panel)
+      controls.push_back({dialog, std::string(place.Name), Item(dialog, place.Id),
+                          Expected(OptionsControls, place), place.Kind, place.Caption, 11, true});
   for (const auto& c : controls) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.control, nullptr);

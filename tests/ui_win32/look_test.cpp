@@ -266,15 +266,15 @@ namespace {
 // The frame is the system's, drawn for the display's real dots per inch:
 // the client area is checked only at those (real).
 template <typename TId, std::size_t N>
-void ExpectScaledLayout(HWND window, const TWindowFrame& spec, const TControlPlace<TId> (&table)[N],
+void ExpectScaledLayout(HWND window, const TWindowFrame& frame, const TControlPlace<TId> (&table)[N],
                         UINT dpi, bool real = true) {
-  SCOPED_TRACE(std::string(spec.Name) + " at " + std::to_string(dpi) + " dpi");
+  SCOPED_TRACE(std::string(frame.Name) + " at " + std::to_string(dpi) + " dpi");
   const double scale = dpi / 96.0;
   RECT client;
   GetClientRect(window, &client);
   if (real) {
-    EXPECT_NEAR(client.right, spec.ClientWidth * scale, 1);
-    EXPECT_NEAR(client.bottom, spec.ClientHeight * scale, 1);
+    EXPECT_NEAR(client.right, frame.ClientWidth * scale, 1);
+    EXPECT_NEAR(client.bottom, frame.ClientHeight * scale, 1);
   }
   for (const auto& c : table) {
     if (c.Kind == TControlKind::Panel)
@@ -300,7 +300,7 @@ void ExpectScaledLayout(HWND window, const TWindowFrame& spec, const TControlPla
     const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
     LOGFONTA face{};
     ASSERT_NE(GetObjectA(font, sizeof face, &face), 0);
-    EXPECT_NEAR(face.lfHeight, -spec.FontPixels * scale, 1);
+    EXPECT_NEAR(face.lfHeight, -frame.FontPixels * scale, 1);
 
     // The caption fits: beside the box of a check box, inside a label.
     if (c.Kind != TControlKind::CheckBox && c.Kind != TControlKind::Label)

@@ -187,9 +187,9 @@ inline constexpr TLabelFor<TOptionsId> OptionsLabels[] = {
 // The place of a control; every id of the enums has one.
 template <typename TId, std::size_t N>
 constexpr const TControlPlace<TId>& PlaceOf(const TControlPlace<TId> (&table)[N], TId id) {
-  for (const auto& spec : table)
-    if (spec.Id == id)
-      return spec;
+  for (const auto& place : table)
+    if (place.Id == id)
+      return place;
   throw "no such control";  // unreachable for the enums' ids; fails a constant evaluation
 }
 

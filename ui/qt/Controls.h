@@ -17,23 +17,23 @@ inline QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Creates the control of spec at its place in parent, under its fixed name,
+// Creates the control of place at its place in parent, under its fixed name,
 // with its caption when it has one.
 template <typename TControl, typename TId>
-TControl* Make(QWidget* parent, const TControlPlace<TId>& spec) {
+TControl* Make(QWidget* parent, const TControlPlace<TId>& place) {
   auto* control = new TControl(parent);
-  control->setObjectName(Latin1(spec.Name));
-  control->setGeometry(spec.X, spec.Y, spec.W, spec.H);
-  if (!spec.Caption.empty()) {
+  control->setObjectName(Latin1(place.Name));
+  control->setGeometry(place.X, place.Y, place.W, place.H);
+  if (!place.Caption.empty()) {
     if constexpr (requires { control->setTitle(QString()); })
-      control->setTitle(Latin1(spec.Caption));
+      control->setTitle(Latin1(place.Caption));
     else if constexpr (requires { control->setText(QString()); })
-      control->setText(Latin1(spec.Caption));
+      control->setText(Latin1(place.Caption));
   }
   // A label is as wide as its caption, which is how the sizes were measured;
   // the face that stands in for the window font may need a pixel more.
   if constexpr (std::is_base_of_v<QLabel, TControl>)
-    control->resize(std::max(spec.W, control->sizeHint().width()), spec.H);
+    control->resize(std::max(place.W, control->sizeHint().width()), place.H);
   return control;
 }
 
@@ -41,21 +41,21 @@ TControl* Make(QWidget* parent, const TControlPlace<TId>& spec) {
 // itself, or the holder the layout names.
 template <typename TControl, typename TId>
 TControl* Make(QWidget* window, TId id) {
-  const auto& spec = PlaceOf(id);
+  const auto& place = PlaceOf(id);
   QWidget* parent = window;
-  if (spec.Parent != TId::None)
-    parent = window->findChild<QWidget*>(Latin1(PlaceOf(spec.Parent).Name));
-  return Make<TControl>(parent, spec);
+  if (place.Parent != TId::None)
+    parent = window->findChild<QWidget*>(Latin1(PlaceOf(place.Parent).Name));
+  return Make<TControl>(parent, place);
 }
 
 // Caption, fixed client size and font of a window.
-inline void ApplyWindowFrame(QWidget* window, const TWindowFrame& spec) {
-  window->setObjectName(Latin1(spec.Name));
-  window->setWindowTitle(Latin1(spec.Caption));
-  window->setFixedSize(spec.ClientWidth, spec.ClientHeight);
-  QFont font(Latin1(spec.FontName));
-  font.setPixelSize(spec.FontPixels);
-  font.setBold(spec.FontBold);
+inline void ApplyWindowFrame(QWidget* window, const TWindowFrame& frame) {
+  window->setObjectName(Latin1(frame.Name));
+  window->setWindowTitle(Latin1(frame.Caption));
+  window->setFixedSize(frame.ClientWidth, frame.ClientHeight);
+  QFont font(Latin1(frame.FontName));
+  font.setPixelSize(frame.FontPixels);
+  font.setBold(frame.FontBold);
   window->setFont(font);
 }
 
@@ -63,14 +63,14 @@ inline void ApplyWindowFrame(QWidget* window, const TWindowFrame& spec) {
 template <typename TId, std::size_t N>
 void SetTabOrder(const QWidget* window, const TControlPlace<TId> (&table)[N]) {
   std::vector<const TControlPlace<TId>*> order;
-  for (const auto& spec : table)
-    if (spec.TabOrder > 0)
-      order.push_back(&spec);
+  for (const auto& place : table)
+    if (place.TabOrder > 0)
+      order.push_back(&place);
   std::sort(order.begin(), order.end(),
             [](const auto* a, const auto* b) { return a->TabOrder < b->TabOrder; });
   QWidget* previous = nullptr;
-  for (const auto* spec : order) {
-    auto* control = window->findChild<QWidget*>(Latin1(spec->Name));
+  for (const auto* place : order) {
+    auto* control = window->findChild<QWidget*>(Latin1(place->Name));
     if (previous)
       QWidget::setTabOrder(previous, control);
     previous = control;

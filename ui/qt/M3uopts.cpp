@@ -55,10 +55,10 @@ TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   // clicked, not toggled: only the user's toggles; the program's own go
   // through Steps.SetChecked, which runs the same handlers.
-  for (const auto& spec : OptionsControls)
-    if (spec.Kind == TControlKind::CheckBox)
-      connect(ControlOf<QCheckBox>(spec.Id), &QCheckBox::clicked, this,
-              [this, id = spec.Id] { Steps.CheckBoxClick(id); });
+  for (const auto& place : OptionsControls)
+    if (place.Kind == TControlKind::CheckBox)
+      connect(ControlOf<QCheckBox>(place.Id), &QCheckBox::clicked, this,
+              [this, id = place.Id] { Steps.CheckBoxClick(id); });
 
   OKBtn->setDefault(true);
   OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));

@@ -86,9 +86,9 @@ void TOptionsDlg::OnCommand(int id, int code) {
   }
   if (code != BN_CLICKED)
     return;
-  for (const auto& spec : OptionsControls)
-    if (static_cast<int>(spec.Id) == id && spec.Kind == TControlKind::CheckBox)
-      Steps.CheckBoxClick(spec.Id);
+  for (const auto& place : OptionsControls)
+    if (static_cast<int>(place.Id) == id && place.Kind == TControlKind::CheckBox)
+      Steps.CheckBoxClick(place.Id);
 }
 
 bool TOptionsDlg::Checked(TOptionsId box) const {
@@ -122,9 +122,9 @@ void TOptionsDlg::PutEnabled(TOptionsId control, bool enabled) {
 
 // A panel is the controls it holds.
 void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
-  for (const auto& spec : OptionsControls)
-    if (spec.Id == control || spec.Parent == control)
-      if (HWND window = Control(spec.Id))
+  for (const auto& place : OptionsControls)
+    if (place.Id == control || place.Parent == control)
+      if (HWND window = Control(place.Id))
         ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 

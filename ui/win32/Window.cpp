@@ -102,18 +102,18 @@ void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font
   InvalidateRect(control, nullptr, TRUE);
 }
 
-SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
-  RECT frame{0, 0, Scaled(spec.ClientWidth, dpi), Scaled(spec.ClientHeight, dpi)};
+SIZE FrameSize(const TWindowFrame& frame, DWORD style, DWORD exStyle, UINT dpi) {
+  RECT outer{0, 0, Scaled(frame.ClientWidth, dpi), Scaled(frame.ClientHeight, dpi)};
   if (const auto adjust = SystemFunction<decltype(&AdjustWindowRectExForDpi)>(
           "AdjustWindowRectExForDpi"))
-    adjust(&frame, style, FALSE, exStyle, dpi);
+    adjust(&outer, style, FALSE, exStyle, dpi);
   else
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  return {frame.right - frame.left, frame.bottom - frame.top};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
-RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi) {
-  const SIZE size = FrameSize(spec, style, exStyle, dpi);
+RECT CenteredFrame(const TWindowFrame& frame, DWORD style, DWORD exStyle, UINT dpi) {
+  const SIZE size = FrameSize(frame, style, exStyle, dpi);
   RECT work;
   if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
     work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -122,11 +122,11 @@ RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dp
   return {left, top, left + size.cx, top + size.cy};
 }
 
-HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi) {
-  const std::string face(spec.FontName);
+HFONT CreateWindowFont(const TWindowFrame& frame, UINT dpi) {
+  const std::string face(frame.FontName);
   // A negative height asks for the character height in pixels, without the
   // space above the letters: what "13 pixels high" means for a font.
-  return CreateFontA(-Scaled(spec.FontPixels, dpi), 0, 0, 0, spec.FontBold ? FW_BOLD : FW_NORMAL,
+  return CreateFontA(-Scaled(frame.FontPixels, dpi), 0, 0, 0, frame.FontBold ? FW_BOLD : FW_NORMAL,
                      FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, face.c_str());
 }

@@ -38,16 +38,16 @@ UINT SystemDpi();
 // A control's place in the client area of the window at dpi: its position
 // inside its holders added up, then position and size scaled.
 template <typename TId, std::size_t N>
-RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& spec, UINT dpi) {
-  int x = spec.X, y = spec.Y;
-  for (TId holder = spec.Parent; holder != TId::None;) {
+RECT ClientRectOf(const TControlPlace<TId> (&table)[N], const TControlPlace<TId>& place, UINT dpi) {
+  int x = place.X, y = place.Y;
+  for (TId holder = place.Parent; holder != TId::None;) {
     const auto& outer = PlaceOf(table, holder);
     x += outer.X;
     y += outer.Y;
     holder = outer.Parent;
   }
   const int left = Scaled(x, dpi), top = Scaled(y, dpi);
-  return {left, top, left + Scaled(spec.W, dpi), top + Scaled(spec.H, dpi)};
+  return {left, top, left + Scaled(place.W, dpi), top + Scaled(place.H, dpi)};
 }
 
 // The field a label names, None for a label of its own.
@@ -69,12 +69,12 @@ TId FieldOf(const TLabelFor<TId> (&labels)[N], TId label) {
 template <typename TId, std::size_t N, std::size_t L>
 std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&table)[N],
                                                     const TLabelFor<TId> (&labels)[L]) {
-  const auto rank = [&](const TControlPlace<TId>& spec) {
-    if (spec.TabOrder > 0)
-      return 2 * spec.TabOrder;
-    if (const TId field = FieldOf(labels, spec.Id); field != TId::None)
+  const auto rank = [&](const TControlPlace<TId>& place) {
+    if (place.TabOrder > 0)
+      return 2 * place.TabOrder;
+    if (const TId field = FieldOf(labels, place.Id); field != TId::None)
       return 2 * PlaceOf(table, field).TabOrder - 1;
-    switch (spec.Kind) {
+    switch (place.Kind) {
       case TControlKind::GroupBox:
       case TControlKind::Panel: return 4000;
       case TControlKind::Bevel: return 6000;
@@ -82,8 +82,8 @@ std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&
     }
   };
   std::vector<const TControlPlace<TId>*> order;
-  for (const auto& spec : table)
-    order.push_back(&spec);
+  for (const auto& place : table)
+    order.push_back(&place);
   std::stable_sort(order.begin(), order.end(),
                    [&](const auto* a, const auto* b) { return rank(*a) < rank(*b); });
   return order;
@@ -101,10 +101,10 @@ void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font
 // and again when the window moves to a display of other dots per inch.
 template <typename TId, std::size_t N>
 void PlaceControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font, UINT dpi) {
-  for (const auto& spec : table)
-    if (HasWindow(spec.Kind))
-      PlaceControl(GetDlgItem(window, static_cast<int>(spec.Id)), spec.Kind,
-                   ClientRectOf(table, spec, dpi), font);
+  for (const auto& place : table)
+    if (HasWindow(place.Kind))
+      PlaceControl(GetDlgItem(window, static_cast<int>(place.Id)), place.Kind,
+                   ClientRectOf(table, place, dpi), font);
 }
 
 // Makes every control of table in window (see CreationOrder) and places them
@@ -113,23 +113,23 @@ template <typename TId, std::size_t N, std::size_t L, typename TExtraStyle>
 void CreateControls(HWND window, const TControlPlace<TId> (&table)[N],
                     const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi,
                     TExtraStyle extraStyle) {
-  for (const auto* spec : CreationOrder(table, labels))
-    if (HasWindow(spec->Kind))
-      CreateControl(window, spec->Kind, static_cast<int>(spec->Id), spec->Caption,
-                    extraStyle(spec->Id));
+  for (const auto* place : CreationOrder(table, labels))
+    if (HasWindow(place->Kind))
+      CreateControl(window, place->Kind, static_cast<int>(place->Id), place->Caption,
+                    extraStyle(place->Id));
   PlaceControls(window, table, font, dpi);
 }
 
 // The window's outer size for its client size at dpi, with its styles.
-SIZE FrameSize(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
+SIZE FrameSize(const TWindowFrame& frame, DWORD style, DWORD exStyle, UINT dpi);
 
 // The window's outer rectangle for its client size at dpi, in the middle of
 // the screen's work area.
-RECT CenteredFrame(const TWindowFrame& spec, DWORD style, DWORD exStyle, UINT dpi);
+RECT CenteredFrame(const TWindowFrame& frame, DWORD style, DWORD exStyle, UINT dpi);
 
-// The font of a window spec at dpi, made for its controls; the caller
+// The font of a window frame at dpi, made for its controls; the caller
 // deletes it once they are gone or use another.
-HFONT CreateWindowFont(const TWindowFrame& spec, UINT dpi);
+HFONT CreateWindowFont(const TWindowFrame& frame, UINT dpi);
 
 // The program's icon in the size Windows shows it at dpi: big (Alt+Tab)
 // or small (caption); shared, never to be destroyed.
