@@ -9,10 +9,11 @@
 
 #include "platform/FileQueries.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/Boxes.h"
+#include "ui/common/Terminal.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/Dialogs.h"
+#include "ui/qt/Platform.h"
 
 // A program installed for the system keeps each user's settings in their
 // configuration folder; one built into a folder of one's own, beside itself.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestFiles.h"
-#include "ui/common/Boxes.h"
+#include "ui/common/Terminal.h"
 
 namespace {
 

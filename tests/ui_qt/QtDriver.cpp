@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Controls.h"
-#include "FakeDialogs.h"
+#include "UserInput.h"
+#include "ScriptedQtDialogs.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"
@@ -168,7 +168,7 @@ private:
     return items.back();
   }
 
-  TFakeDialogs dialogs;
+  TScriptedQtDialogs dialogs;
   std::unique_ptr<TForm1> form;
   TOptionsScript Script;
   int ScriptRuns = 0;

@@ -24,8 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Controls.h"
-#include "FakeDialogs.h"
+#include "UserInput.h"
+#include "ScriptedQtDialogs.h"
 #include "Playlists.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
@@ -62,7 +62,7 @@ protected:
   int OuterHeight() const { return form->frameGeometry().height(); }
 
   TTempDir dir;
-  TFakeDialogs dialogs;
+  TScriptedQtDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "FakeDialogs.h"
+#include "ScriptedWinDialogs.h"
 #include "WinTest.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
@@ -219,7 +219,7 @@ private:
     DrainMessages();
   }
 
-  TFakeDialogs dialogs;
+  TScriptedWinDialogs dialogs;
   std::unique_ptr<TForm1> form;
   TPostedSteps steps;
   TOptionsScript Script;

@@ -10,7 +10,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "FakeDialogs.h"
+#include "ScriptedWinDialogs.h"
 #include "Playlists.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
@@ -66,7 +66,7 @@ protected:
   std::string Text(TMainId field) const { return TextOf(Field(field)); }
 
   TTempDir dir;
-  TFakeDialogs dialogs;
+  TScriptedWinDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 

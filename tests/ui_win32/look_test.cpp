@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeDialogs.h"
+#include "ScriptedWinDialogs.h"
 #include "TestFiles.h"
 #include "WinTest.h"
 #include "settings/Settings.h"
@@ -151,7 +151,7 @@ protected:
   HWND Field(TOptionsId id) const { return Item(form->Options().Handle(), id); }
 
   TTempDir dir;
-  TFakeDialogs dialogs;
+  TScriptedWinDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
 
@@ -390,7 +390,7 @@ TEST(HighDpiTest, BothWindowsScaleWithTheDisplay) {
   Settings = {};
   TTempDir dir;
   WriteBytes(dir / "list.m3u", ReadBytes(TestData("list.m3u")));
-  TFakeDialogs dialogs;
+  TScriptedWinDialogs dialogs;
   TForm1 form(dialogs, dir / "tunelark.dat");
   form.Show(SW_SHOW);
   EXPECT_EQ(DpiOf(form.Handle()), HighDpi);

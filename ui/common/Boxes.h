@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -8,19 +7,7 @@
 #include <utility>
 
 #include "platform/FileError.h"
-
-// Names the program in its message boxes and error boxes.
-inline constexpr std::string_view ApplicationTitle = "Tunelark";
-
-// The program's own lines.
-inline constexpr std::string_view NoRoomForPageMsg = "Not enough memory to display HTML.";
-inline constexpr std::string_view NoRoomForListMsg = "Not enough memory to continue.";
-// A command that runs out of memory ends with the same words.
-inline constexpr std::string_view NoMemoryMsg = NoRoomForListMsg;
-inline constexpr std::string_view NoScreenMsg = "No screen to show the window on.";
-// Open Page in Browser found nothing to hand the page to.
-inline constexpr std::string_view NoBrowserMsg = "No program is set to open web pages.";
-std::string ConversionSuccessMsg(long long addedCount);
+#include "ui/common/Messages.h"
 
 // The message boxes of the platform, text only. Everything that waits for
 // the user goes through a front end's boxes, so that a test can answer.
@@ -73,42 +60,3 @@ bool RunReported(TBoxes& boxes, TCommand&& command) {
     boxes.ShowErrorBox(ErrorBoxText(std::move(message)));
   return false;
 }
-
-// How the terminal reads the bytes written to it: one character each, or
-// UTF-8 (as the user's locale says).
-enum class TTerminalCode { EightBit, Utf8 };
-
-// A box's caption and text as one line for a terminal: "caption: text".
-// Control characters are written as \xHH, so that text from a playlist
-// cannot move the cursor, recolour or retitle the terminal: those below 32
-// and 127, the 8-bit controls 0x80 to 0x9F, and for a UTF-8 terminal the
-// characters U+0080 to U+009F (both bytes of each).
-std::string TerminalLine(std::string_view caption, std::string_view text,
-                         std::string_view answer = {},
-                         TTerminalCode code = TTerminalCode::EightBit);
-
-// Text for a terminal with its control characters written as TerminalLine
-// writes them.
-std::string TerminalText(std::string_view text, TTerminalCode code = TTerminalCode::EightBit);
-
-// The boxes where no screen is there for a user to see: each is a line on
-// the error output (TerminalLine), answered at once: OK to a message, Cancel
-// to a question and to every other dialog, so that nothing is replaced
-// without consent.
-class TTerminalBoxes : public TBoxes {
-public:
-  explicit TTerminalBoxes(TTerminalCode code, std::FILE* out = stderr) : Code(code), Out(out) {}
-
-  void ShowErrorDialog(const std::string& message) override;
-  bool AskWarning(const std::string& question) override;
-  void ShowMessage(const std::string& message) override;
-  void ShowErrorBox(const std::string& text) override;
-  // Any other dialog, by its caption: answered Cancel.
-  bool RefuseDialog(std::string_view caption);
-
-private:
-  void Write(std::string_view caption, std::string_view text, std::string_view answer = {});
-
-  TTerminalCode Code;
-  std::FILE* Out;
-};

@@ -4,7 +4,7 @@
 
 #include "conversion/TextList.h"
 #include "platform/FileQueries.h"
-#include "ui/common/Boxes.h"
+#include "ui/common/Messages.h"
 
 bool TMemoLines::Add(std::string_view line) {
   if (line.size() > Capacity.LineChars || used + line.size() + 1 > Capacity.Chars)

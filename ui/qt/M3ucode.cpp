@@ -28,7 +28,7 @@
 #include <QUrl>
 
 #include "ui/common/Layout.h"
-#include "ui/qt/Controls.h"
+#include "ui/qt/LayoutWidgets.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/Strings.h"

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 #include "ui/common/Layout.h"
-#include "ui/qt/Controls.h"
+#include "ui/qt/LayoutWidgets.h"
 #include "ui/qt/Dialogs.h"
 
 TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)

@@ -25,7 +25,7 @@ struct TFileDialogCall {
 // Answers the windows' boxes and file dialogs from a script and writes down,
 // in order, every box they showed: "error: ...", "warning: ...",
 // "message: ...", "error box: ...".
-class TFakeDialogs : public TScriptedBoxes<TWinDialogs> {
+class TScriptedWinDialogs : public TScriptedBoxes<TWinDialogs> {
 public:
   // The file a file dialog chooses, nothing for Cancel; and what it was asked.
   std::optional<std::string> FileChoice;

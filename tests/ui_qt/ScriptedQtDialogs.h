@@ -14,7 +14,7 @@
 
 // Answers the windows' dialogs from a script and writes down, in order, every
 // box they showed: "error: ...", "warning: ...", "message: ...", "error box: ...".
-class TFakeDialogs : public TScriptedBoxes<TQtDialogs> {
+class TScriptedQtDialogs : public TScriptedBoxes<TQtDialogs> {
 public:
   // Runs while a dialog is shown; it may press its buttons. A dialog the
   // script leaves open is taken as closed with its close box.
