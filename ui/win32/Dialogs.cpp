@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "ui/win32/WideText.h"
+
 int TWinSystemDialogs::Box(const std::string& text, const char* caption, UINT style) {
   return MessageBoxA(Owner, text.c_str(), caption, style);
 }
@@ -26,12 +28,8 @@ void TWinSystemDialogs::ShowErrorBox(const std::string& text) {
 // Through the wide call, whatever the system's code page: bytes that are not
 // UTF-8 show as replacement characters.
 void TWinSystemDialogs::ShowUtf8ErrorBox(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  const std::string caption(ApplicationTitle);
-  const std::wstring wideCaption(caption.begin(), caption.end());
-  MessageBoxW(Owner, wide.c_str(), wideCaption.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(Owner, WideText(text, CP_UTF8).c_str(), WideText(ApplicationTitle).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {

@@ -22,7 +22,6 @@ TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owne
     for (std::string_view tag : ListItems(id))
       SendMessageA(Control(id), CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(std::string(tag).c_str()));
-  LastFocus = Control(TOptionsId::OKBtn);
   Rescale(DpiOf(Window), nullptr);
 }
 
@@ -46,10 +45,6 @@ void TOptionsDlg::Rescaled() {
   for (const HICON glyph : oldGlyphs)
     if (glyph)
       DestroyIcon(glyph);
-}
-
-HWND TOptionsDlg::Control(TOptionsId id) const {
-  return GetDlgItem(Window, static_cast<int>(id));
 }
 
 bool TOptionsDlg::Execute() {
@@ -132,10 +127,8 @@ bool TOptionsDlg::ShowModal() {
   Result = 0;
   EnableWindow(Owner, FALSE);
   ShowWindow(Window, SW_SHOW);
-  // The control that last had the focus, if the user can still reach it.
-  if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
-    LastFocus = Control(TOptionsId::OKBtn);
-  SetFocus(LastFocus);
+  // Where the dialog was last closed; OK at first.
+  RestoreFocus(Control(TOptionsId::OKBtn));
   MSG message;
   while (Result == 0) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -151,9 +144,7 @@ bool TOptionsDlg::ShowModal() {
       DispatchMessageA(&message);
     }
   }
-  const HWND focus = GetFocus();
-  if (IsChild(Window, focus))
-    LastFocus = focus;
+  RememberFocus();
   // The owner first, so that it, and not some other program, becomes active.
   EnableWindow(Owner, TRUE);
   ShowWindow(Window, SW_HIDE);
