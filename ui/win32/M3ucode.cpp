@@ -62,6 +62,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
   SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
+  SetAccessibleName(Control(TMainId::Memo1), MemoAccessibleName);
   // The display the window opens on may have other dots per inch than the
   // system's.
   Rescale(DpiOf(Window), nullptr);

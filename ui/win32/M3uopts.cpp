@@ -2,6 +2,7 @@
 
 #include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/Window.h"
 
@@ -17,6 +18,7 @@ TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owne
   Create(WindowClass, OptionsWindow, DialogStyle, DialogExStyle, owner);
   CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
                  [](TOptionsId) -> DWORD { return 0; });
+  SetAccessibleName(Control(TOptionsId::StyleEdit), StyleEditAccessibleName);
   for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
                         TOptionsId::TypeBox})
     for (std::string_view tag : ListItems(id))
