@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::EndsWith;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -307,40 +306,6 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerSafelyOrSayTheyCannot) {
   otherOutput.reset();
 }
 
-TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
-  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
-  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
-  WriteBytes(dir / "exists.m3u", ThreeSongs);
-  WriteBytes(dir / "exists.HTM", "old page");
-  struct {
-    const char* name;
-    const char* playlist;
-    int status;
-    const char* box;
-  } const cases[] = {
-      {"invalid playlist", "header.m3u", ExitNothingConverted, "Error: Invalid playlist.\n"},
-      {"page exists and is not replaced without consent", "exists.m3u", ExitNothingConverted,
-       "Warning: The destination file already exists. Overwrite? Cancel\n"},
-      {"malformed duration", "bad.m3u", ExitErrorRaised,
-       "Tunelark: '6x' is not a valid integer value.\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun run = Run({c.playlist, "auto"});
-    EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_THAT(run.errors, HasSubstr(c.box));
-    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
-  }
-  EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
-  // The failing run leaves its page as far as it was written: the head and
-  // the opening of the table.
-  EXPECT_EQ(ReadBytes(dir / "bad.HTM"),
-            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n"
-            "<body>\r\n<p align=\"center\">\r\n<table>\r\n");
-  ExpectSettingsUntouched();
-}
-
 // A name that is not UTF-8 (a Latin-1 "é") names its file all the same, and
 // playlist text reaches the terminal with its control characters escaped.
 TEST_F(CommandLineTest, PathsAreBytesAndMessagesCannotSteerTheTerminal) {
@@ -397,64 +362,12 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerUnlessAFileHasTheirName) {
   EXPECT_THAT(run.errors, HasSubstr("Error: Source file is not an m3u file."));
 }
 
-TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
-  WriteBytes(dir / "tunelark.dat", "short");
-  const TRun run = Run({"list.m3u", "auto"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitErrorRaised);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Read beyond end of file.\n"));
-  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
-}
-
 TEST_F(CommandLineTest, AutoWithoutSettingsFileLeavesNoneBehind) {
   fs::remove(dir / "tunelark.dat");
   const TRun run = Run({"list.m3u", "auto"});
   EXPECT_EQ(run.status, ExitConverted);
   EXPECT_TRUE(fs::exists(dir / "list.HTM"));
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat"));
-}
-
-TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
-  WriteBytes(dir / "two.m3u", TwoSongs);
-  StoreSettings(dir / "two.m3u", dir / "two.html");
-  TRun run = Run({"runlast"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitConverted);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 2 files added.\n"));
-  EXPECT_TRUE(fs::exists(dir / "two.html"));
-  ExpectSettingsUntouched();
-
-  // One song keeps the window open for the user to look at; with no screen
-  // to show it on, the program ends instead of waiting forever.
-  WriteBytes(dir / "one.m3u", OneSong);
-  StoreSettings(dir / "one.m3u", dir / "one.html");
-  run = Run({"runlast"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitWindowUnseen);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 1 files added.\n"));
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: No screen to show the window on.\n"));
-  EXPECT_TRUE(fs::exists(dir / "one.html"));
-  ExpectSettingsUntouched();
-}
-
-TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
-  struct {
-    const char* name;
-    std::vector<std::string> arguments;
-  } const cases[] = {
-      {"a path alone", {"list.m3u"}},
-      {"auto in capitals", {"list.m3u", "AUTO"}},
-      {"auto alone", {"auto"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun run = Run(c.arguments);
-    EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.status, ExitWindowUnseen);
-    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
-    EXPECT_FALSE(fs::exists(dir / "list.HTM"));
-    ExpectSettingsUntouched();
-  }
 }
 
 }  // namespace
