@@ -7,7 +7,6 @@
 #include <shlobj.h>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -82,8 +81,7 @@ std::vector<TShownWindow> ShownWindowsOf(DWORD process) {
 
 // The real tunelark.exe copied alone into a fresh folder, with its settings
 // file beside it, run there as a user would start it. Its message boxes are
-// read and answered as they come: OK, or for the question the next answer of
-// the script. Where the window is to stay open for the user, it is closed with
+// read and answered as they come, with OK. Where the window is to stay open for the user, it is closed with
 // its close box once it shows without a box (every box of the command line
 // comes before the window).
 class CommandLineTest : public ::testing::Test {
@@ -116,7 +114,7 @@ protected:
 
   enum TEnding { EndsItself, StaysOpen };
 
-  TRun Run(const std::string& arguments, TEnding ending = EndsItself, std::deque<int> answers = {}) {
+  TRun Run(const std::string& arguments, TEnding ending = EndsItself) {
     TRun run;
     std::string commandLine = Quoted(program) + " " + arguments;
     STARTUPINFOA start{};
@@ -144,13 +142,8 @@ protected:
           // window of its own.
           if (!answered.insert(shown.Window).second) continue;
           const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
-          int answer = IDOK;
-          if (shown.Caption == "Warning" && !answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-          }
           run.boxes.push_back(shown.Caption + ": " + text);
-          PostMessageA(shown.Window, WM_COMMAND, answer, 0);
+          PostMessageA(shown.Window, WM_COMMAND, IDOK, 0);
           break;
         }
         if (shown.ClassName == "TForm1") {
