@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "Playlists.h"
+#include "ProgramFolder.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
@@ -42,8 +43,6 @@ std::vector<std::string> PageLines(const std::string& page) {
   return lines;
 }
 
-// The program copied alone into a fresh folder, with its settings file beside
-// it, run there as the automatic checks run it: no display, no input.
 // Every file and folder below folder.
 std::set<fs::path> Listing(const fs::path& folder) {
   std::set<fs::path> names;
@@ -51,29 +50,11 @@ std::set<fs::path> Listing(const fs::path& folder) {
   return names;
 }
 
+// The program copied alone into a fresh folder, with its settings file beside
+// it, run there as the automatic checks run it: no display, no input.
 class CommandLineTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    fs::copy_file(TUNELARK_EXE, dir / "tunelark");
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    // A table layout, so a page shows that these settings were read.
-    ApplyDefaults();
-    Settings.UseTable = 1;
-    StoreSettings("stored.m3u", "stored.html");
-  }
-
-  // Saving would write the same bytes again, so an old time tells whether
-  // the file was written at all.
-  void StoreSettings(const std::string& source, const std::string& dest) {
-    SaveSettings(source, dest, dir / "tunelark.dat");
-    storedSettings = ReadBytes(dir / "tunelark.dat");
-    fs::last_write_time(dir / "tunelark.dat", StoredTime);
-  }
-
-  void ExpectSettingsUntouched() {
-    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
-    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), StoredTime);
-  }
+  void ExpectSettingsUntouched() const { folder.ExpectSettingsUntouched(); }
 
   struct TRun {
     bool ended;
@@ -161,15 +142,13 @@ protected:
     return run;
   }
 
-  static inline const fs::file_time_type StoredTime =
-      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
-  TTempDir dir;
+  TProgramFolder folder{TUNELARK_EXE, "tunelark"};
+  const TTempDir& dir = folder.Dir;
   const fs::path home = dir.path / "home";
   // Standard output, kept apart from the program's folder.
   TTempDir outputDir;
   const std::string outputFile = outputDir / "stdout";
   std::optional<std::string> otherOutput;
-  std::string storedSettings;
 };
 
 TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {

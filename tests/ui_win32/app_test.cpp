@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Playlists.h"
+#include "ProgramFolder.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "WinTest.h"
@@ -81,29 +82,12 @@ std::vector<TShownWindow> ShownWindowsOf(DWORD process) {
 
 // The real tunelark.exe copied alone into a fresh folder, with its settings
 // file beside it, run there as a user would start it. Its message boxes are
-// read and answered as they come, with OK. Where the window is to stay open for the user, it is closed with
-// its close box once it shows without a box (every box of the command line
-// comes before the window).
+// read and answered as they come, with OK. Where the window is to stay open
+// for the user, it is closed with its close box once it shows without a box
+// (every box of the command line comes before the window).
 class CommandLineTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    fs::copy_file(TUNELARK_EXE, dir / "tunelark.exe");
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    ApplyDefaults();
-    Settings.UseTable = 1;
-    StoreSettings("stored.m3u", "stored.html");
-  }
-
-  void StoreSettings(const std::string& source, const std::string& dest) {
-    SaveSettings(source, dest, dir / "tunelark.dat");
-    storedSettings = ReadBytes(dir / "tunelark.dat");
-    storedTime = fs::last_write_time(dir / "tunelark.dat") - std::chrono::hours(24);
-    fs::last_write_time(dir / "tunelark.dat", storedTime);
-  }
-  void ExpectSettingsUntouched() {
-    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
-    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), storedTime);
-  }
+  void ExpectSettingsUntouched() const { folder.ExpectSettingsUntouched(); }
 
   struct TRun {
     int status = -1;
@@ -168,11 +152,10 @@ protected:
     return run;
   }
 
-  TTempDir dir;
+  TProgramFolder folder{TUNELARK_EXE, "tunelark.exe"};
+  const TTempDir& dir = folder.Dir;
   // The program the runs start.
   std::string program = dir / "tunelark.exe";
-  std::string storedSettings;
-  fs::file_time_type storedTime;
 };
 
 // The program is wired: it writes the page the Linux program writes, byte
