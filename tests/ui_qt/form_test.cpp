@@ -47,7 +47,6 @@ protected:
     Settings = {};
     AddedCount = 0;
     WriteBytes(dir / "list.m3u", ThreeSongs);
-    WriteBytes(dir / "bad.m3u", BadDuration);
   }
 
   TForm1& Open() {
