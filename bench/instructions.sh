@@ -23,13 +23,14 @@ mkdir -p "$HOME"
 "$build/bench/pagewriter_bench" --entries "$entries" --write-playlist big.m3u
 printf '#EXTM3U\r\n#EXTINF:245,Queen - Bicycle Race\r\nC:\\Music\\Queen - Bicycle Race.mp3\r\n' > one.m3u
 
-# The settings record of the defaults with the layout flags set: 14 flags,
-# four 256-byte texts, two alignment bytes, four 32-bit formats.
+# The settings record of the defaults in the layout named: 14 flags, of which
+# the fourth and fifth say the layout, four 256-byte texts, two alignment
+# bytes, four 32-bit formats.
 settings() {
   python3 - "$1" <<'PY'
 import struct, sys
-layout = int(sys.argv[1])
-flags = [1, 0, 1, int(layout == 1), int(layout == 2)] + [0] * 9
+lists, table = {"paragraphs": (0, 0), "lists": (1, 0), "table": (0, 1)}[sys.argv[1]]
+flags = [1, 0, 1, lists, table] + [0] * 9
 record = bytes(flags) + bytes(4 * 256) + bytes(2) + struct.pack("<4i", 2, 0, 1, 2)
 assert len(record) == 1056
 open("tunelark.dat", "wb").write(record)
@@ -49,7 +50,7 @@ count() {
 }
 
 echo "instructions per entry of tunelark PLAYLIST auto (callgrind, $entries entries less one):"
-for layout in 0 1 2; do
+for layout in paragraphs lists table; do
   settings $layout
   # The first run of the program in a fresh HOME makes the font caches of
   # the window toolkit, which later runs only read: it is not counted.
@@ -57,8 +58,7 @@ for layout in 0 1 2; do
   ./tunelark one.m3u auto >/dev/null 2>&1 || true
   read -r small small_added < <(count one.m3u)
   read -r big big_added < <(count big.m3u)
-  name=$(echo paragraphs lists table | cut -d' ' -f$((layout + 1)))
   python3 -c 'import sys; n, s, b, sa, ba = sys.argv[1:]; sa, ba = int(sa), int(ba)
 print(f"{n:<10}  {(int(b) - int(s)) / (ba - sa):6.0f}  ({ba} entries, {int(b):,} against {int(s):,} instructions)")' \
-    "$name" "$small" "$big" "$small_added" "$big_added"
+    "$layout" "$small" "$big" "$small_added" "$big_added"
 done

@@ -46,7 +46,13 @@
 namespace {
 
 constexpr std::size_t BlockSize = 1 << 18;  // the text files' buffer size
-const char* const LayoutNames[] = {"paragraphs", "lists", "table"};
+// The layouts measured, by their index.
+struct TMeasuredLayout {
+  const char* name;
+  TPageLayout layout;
+};
+constexpr TMeasuredLayout Layouts[] = {
+    {"paragraphs", TPageLayout::Paragraphs}, {"lists", TPageLayout::Lists}, {"table", TPageLayout::Table}};
 
 // Mostly info line plus path line, every seventh entry a path line alone,
 // artists in runs of one to five songs, several file types, CR LF.
@@ -77,8 +83,7 @@ void GeneratePlaylist(const std::string& path, long entries) {
 
 void SetLayout(int layout) {
   ApplyDefaults();
-  Settings.UseList = layout == 1;
-  Settings.UseTable = layout == 2;
+  SetPageLayout(Settings, Layouts[layout].layout);
   Settings.IncludeType = 1;
 }
 
@@ -286,7 +291,7 @@ int main(int argc, char** argv) {
         std::int32_t count;
         convert[layout].push_back(TimeConversion(playlist, page, layout, count));
         if (count != counts[layout]) {
-          std::fprintf(stderr, "the %s page changed between rounds\n", LayoutNames[layout]);
+          std::fprintf(stderr, "the %s page changed between rounds\n", Layouts[layout].name);
           return 1;
         }
         write[layout].push_back(TimeWrite(copy, pages[layout]));
@@ -297,7 +302,7 @@ int main(int argc, char** argv) {
                 "convert", "share");
     for (int layout = 0; layout < 3; ++layout) {
       double r = Median(read[layout]), w = Median(write[layout]), c = Median(convert[layout]);
-      std::printf("%-10s  %7.1f  %7.1f  %8.1f  %7.0f  %7.0f  %4.0f %%  (%d added)\n", LayoutNames[layout],
+      std::printf("%-10s  %7.1f  %7.1f  %8.1f  %7.0f  %7.0f  %4.0f %%  (%d added)\n", Layouts[layout].name,
                   static_cast<double>(pages[layout].size()) / 1e6, 1000 * r, 1000 * w,
                   megabytes / (r + w), megabytes / c, 100 * (r + w) / c, counts[layout]);
     }
@@ -305,7 +310,7 @@ int main(int argc, char** argv) {
 
   std::printf("peak memory of one conversion:");
   for (int layout = 0; layout < 3; ++layout)
-    std::printf(" %s %.1f MB%s", LayoutNames[layout], ConversionPeakKiB(playlist, page, layout) / 1024.0,
+    std::printf(" %s %.1f MB%s", Layouts[layout].name, ConversionPeakKiB(playlist, page, layout) / 1024.0,
                 layout < 2 ? "," : "\n");
   std::filesystem::remove(playlist);
   std::filesystem::remove(page);

@@ -81,20 +81,12 @@ template <bool Padded>
   return out;
 }
 
-template <bool Padded>
+#ifndef TUNELARK_SSE2
 char* PutPlain(char* out, std::string_view text) {
-#ifdef TUNELARK_SSE2
-  if constexpr (Padded) {
-    // Mostly one block: the markup pieces and the lengths. An empty text
-    // is readable a block too, as it never points nowhere here.
-    StoreBlock(out, LoadBlock(text.data()));
-    for (std::size_t i = Block; i < text.size(); i += Block) StoreBlock(out + i, LoadBlock(text.data() + i));
-    return out + text.size();
-  }
-#endif
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
+#endif
 
 // A markup piece: one block for the short ones, and four for those of the
 // table, which take two to four, without a loop. The pieces are readable
@@ -113,15 +105,14 @@ char* PutMarkup(char* out, std::string_view piece) {
   }
   return out + piece.size();
 #else
-  return PutPlain<true>(out, piece);
+  return PutPlain(out, piece);
 #endif
 }
 
 // Writes directly into PageOut's buffer, the room for the whole song taken
 // at once: the most its bytes can take, and a block for the copies that
-// reach past the last of them. Padded: the entry's texts are readable a
-// block past their end.
-template <bool Padded>
+// reach past the last of them. The entry's texts are readable a block past
+// their end.
 class TBufferSink {
 public:
   explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
@@ -130,15 +121,13 @@ public:
   void Length(std::string_view text) {
 #ifdef TUNELARK_SSE2
     // A length takes eleven bytes at most ("35791394:07"): one block.
-    if constexpr (Padded) {
-      StoreBlock(out, LoadBlock(text.data()));
-      out += text.size();
-      return;
-    }
+    StoreBlock(out, LoadBlock(text.data()));
+    out += text.size();
+#else
+    out = PutPlain(out, text);
 #endif
-    out = PutPlain<Padded>(out, text);
   }
-  void Escaped(std::string_view text) { out = PutEscaped<Padded>(out, text); }
+  void Escaped(std::string_view text) { out = PutEscaped<true>(out, text); }
 
 private:
   char* out;
@@ -181,17 +170,6 @@ bool FiltersAnyType() {
                      [](const TExcludedType& row) { return Settings.*row.Flag != 0; });
 }
 
-// The file-type filter, comparing without an upper-cased copy.
-bool CanAdd(std::string_view type) {
-  if (type.size() == 4 && type[0] == '.') {
-    for (const TExcludedType& row : ExcludedTypes)
-      if (AsciiUpperChar(type[1]) == row.Type[1] && AsciiUpperChar(type[2]) == row.Type[2] &&
-          AsciiUpperChar(type[3]) == row.Type[3])
-        return !(Settings.*row.Flag);
-  }
-  return !Settings.ExcludeAllElse;
-}
-
 // The markup around each field of a song, made once per conversion from
 // Settings. [parity] is the parity digit of the count; GroupHead[0] opens
 // the first group, GroupHead[1] any later one.
@@ -202,6 +180,7 @@ struct TMarkup {
   std::string_view AfterTitle[2];  // up to the length, the type or the song's end
   std::string_view AfterLength[2];
   std::string_view AfterType[2];
+  std::string_view PageStart, Closings, Credit;  // the layout's, around the songs
   bool Filter = false;        // some file type is excluded
   std::size_t Room = 0;       // the most any song's markup takes
   std::vector<char> Storage;  // the pieces, each followed by a block
@@ -279,8 +258,48 @@ std::pair<std::string, std::string> TagsFor(std::int32_t format, std::span<const
   return {open, close};
 }
 
-void PrepareMarkup() {
-  const bool list = Settings.UseList, table = Settings.UseTable;
+// What each layout writes around the page's songs, its groups and the
+// fields of a song, in the order of TPageLayout; "#" stands for the song's
+// parity digit. The elements chosen for the fields go inside these.
+struct TLayoutMarkup {
+  std::string_view PageStart;     // after the head
+  std::string_view FirstGroup;    // up to the first artist
+  std::string_view LaterGroup;    // up to any later artist
+  std::string_view AfterArtist;   // up to the artist's first song
+  std::string_view BetweenSongs;  // from a song to the next of the same artist
+  std::string_view SongStart;     // up to the title
+  std::string_view AfterTitle;    // up to the length
+  std::string_view AfterLength;   // up to the type
+  std::string_view SongEnd;
+  std::string_view Closings;      // after the last song's line break
+  std::string_view Credit;        // the credit paragraph's start
+};
+// The table's first row starts its line; every later one follows the row
+// before it on that row's last line.
+constexpr std::string_view FirstArtistRow = "   <tr>\r\n      <td class=\"artist\" colspan=\"3\">";
+constexpr std::string_view ArtistRow = FirstArtistRow.substr(3);
+constexpr std::string_view TitleCell = "<tr>\r\n      <td class=\"title#\">";
+constexpr std::string_view LengthCell = "</td>\r\n      <td class=\"length#\">";
+constexpr std::string_view TypeCell = "</td>\r\n      <td class=\"type#\">";
+constexpr std::string_view RowEnd = "</td>\r\n   </tr>";
+constexpr std::string_view TableStart = "\r\n<p align=\"center\">\r\n<table>\r\n";
+constexpr std::string_view Credit = "<p class=\"converterinfo\" style=\"font-size: 7pt\">\r\n";
+constexpr std::string_view CentredCredit = "<p class=\"converterinfo\" align=\"center\" style=\"font-size: 7pt\">\r\n";
+constexpr TLayoutMarkup LayoutMarkup[] = {
+    // Paragraphs: a paragraph for each artist, a line for each song.
+    {"", "\r\n<p>\r\n", "\r\n<p>\r\n", "<p>\r\n", "<br>\r\n", "   ", "", "", "", "", Credit},
+    // Lists: the artist, then a list of the songs.
+    {"", "\r\n", "\r\n</ul><p>\r\n", "\r\n<ul>\r\n", "\r\n", "   <li><p>", "", "", "", "</ul>\r\n", Credit},
+    // Table: a row for each artist, a row of three cells for each song.
+    {TableStart, FirstArtistRow, ArtistRow, RowEnd, "", TitleCell, LengthCell, TypeCell, RowEnd, "</table>\r\n",
+     CentredCredit},
+    // Lists in a table: a list item for each song, followed by the cells.
+    {TableStart, "", "</ul><p>\r\n", "\r\n<ul>\r\n", "\r\n", "   <li><p>", LengthCell, TypeCell, RowEnd,
+     "</ul>\r\n</table>\r\n", CentredCredit},
+};
+
+void PrepareMarkup(TPageLayout layout) {
+  const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
   auto [artistOpen, artistClose] = TagsFor(Settings.ArtistFormat, ArtistTags);
   auto [titleOpen, titleClose] = TagsFor(Settings.TitleFormat, FieldTags);
   auto [lengthOpen, lengthClose] = TagsFor(Settings.LengthFormat, FieldTags);
@@ -288,26 +307,21 @@ void PrepareMarkup() {
   struct {
     std::string GroupHead[2], GroupTail[2], SameArtist[2], AfterTitle[2], AfterLength[2], AfterType[2];
   } m;
-  for (int later = 0; later < 2; ++later) {
-    std::string& head = m.GroupHead[later];
-    head = table ? "" : "\r\n";
-    if (list)
-      head += later ? "</ul><p>\r\n" : "";
-    else if (table)
-      head += std::string(later ? "" : "   ") + "<tr>\r\n      <td class=\"artist\" colspan=\"3\">";
-    else
-      head += "<p>\r\n";
-    head += artistOpen;
-  }
+  m.GroupHead[0] = std::string(frame.FirstGroup) + artistOpen;
+  m.GroupHead[1] = std::string(frame.LaterGroup) + artistOpen;
   for (int parity = 0; parity < 2; ++parity) {
-    const std::string digit = parity ? "1" : "0";
-    std::string songStart = list ? "   <li><p>" : table ? "<tr>\r\n      <td class=\"title" + digit + "\">" : "   ";
-    songStart += titleOpen;
-    m.GroupTail[parity] = artistClose + (list ? "\r\n<ul>\r\n" : table ? "</td>\r\n   </tr>" : "<p>\r\n") + songStart;
-    m.SameArtist[parity] = (list ? "\r\n" : table ? "" : "<br>\r\n") + songStart;
-    m.AfterTitle[parity] = titleClose + (table ? "</td>\r\n      <td class=\"length" + digit + "\">" : "");
-    m.AfterLength[parity] = table ? "</td>\r\n      <td class=\"type" + digit + "\">" : "";
-    m.AfterType[parity] = table ? "</td>\r\n   </tr>" : "";
+    // The layout's pieces with the parity digit in place.
+    auto piece = [digit = parity ? '1' : '0'](std::string_view text) {
+      std::string piece(text);
+      std::replace(piece.begin(), piece.end(), '#', digit);
+      return piece;
+    };
+    const std::string songStart = piece(frame.SongStart) + titleOpen;
+    m.GroupTail[parity] = artistClose + piece(frame.AfterArtist) + songStart;
+    m.SameArtist[parity] = piece(frame.BetweenSongs) + songStart;
+    m.AfterTitle[parity] = titleClose + piece(frame.AfterTitle);
+    m.AfterLength[parity] = piece(frame.AfterLength);
+    m.AfterType[parity] = piece(frame.SongEnd);
     if (Settings.IncludeLength) {
       m.AfterTitle[parity] += " " + lengthOpen;
       m.AfterLength[parity].insert(0, lengthClose);
@@ -343,6 +357,9 @@ void PrepareMarkup() {
     Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
   }
   Markup.Filter = FiltersAnyType();
+  Markup.PageStart = frame.PageStart;
+  Markup.Closings = frame.Closings;
+  Markup.Credit = frame.Credit;
 }
 
 // A song up to its title, and what follows the title.
@@ -422,54 +439,71 @@ bool SameArtist(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Filters one entry and writes it. Padded: its texts are readable a block
-// past their end, as those of ReadNextView are.
-template <bool Padded>
-void AddEntryView(const TEntryView& entry) {
-  if (Markup.Filter && !CanAdd(entry.FileType)) return;
-  ++AddedCount;
-  const int parity = AddedCount % 2 != 0;
-  const bool newGroup = !SameArtist<Padded>(entry.Artist, GroupArtist.View());
+// The file-type filter, comparing without an upper-cased copy.
+bool FilterRefuses(std::string_view type) {
+  if (type.size() == 4 && type[0] == '.') {
+    for (const TExcludedType& row : ExcludedTypes)
+      if (AsciiUpperChar(type[1]) == row.Type[1] && AsciiUpperChar(type[2]) == row.Type[2] &&
+          AsciiUpperChar(type[3]) == row.Type[3])
+        return Settings.*row.Flag;
+  }
+  return Settings.ExcludeAllElse;
+}
+
+// Writes a song read whole, its texts readable a block past their end.
+[[gnu::always_inline]] inline void PutWholeSong(const TEntryView& entry, bool newGroup, int parity) {
   const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
   // A song that needs more room than the buffer has is written in parts,
   // rather than growing the buffer to four times its texts.
   if (PageOut.HasRoom(room) || room <= TTextWriter::BufferSize) [[likely]] {
-    TBufferSink<Padded> sink(room);
+    TBufferSink sink(room);
     PutSong(sink, entry, newGroup, parity);
   } else {
     TStreamSink sink;
     PutSong(sink, entry, newGroup, parity);
   }
-  if (newGroup) GroupArtist.Set<Padded>(entry.Artist);
 }
 
-// A song whose info line is too long to hold: its title is written as it is
-// read, before its file type is known. A song the filter then leaves out,
-// or a failure before its end, takes the page back to where it began.
-[[gnu::cold, gnu::noinline]] void AddLongSong(TEntryView& entry, bool withType) {
+// Writes a song whose info line is too long to hold: its title as it is
+// read, before its file type is known. False when the filter then leaves
+// the song out; that, or a failure before its end, takes the page and the
+// count back to where they were before the song.
+[[gnu::cold, gnu::noinline]] bool PutLongSong(TEntryView& entry, bool withType, bool newGroup, int parity) {
   const std::uint64_t songStart = PageOut.Position();
-  const std::int32_t countBefore = AddedCount;
   try {
-    ++AddedCount;
-    const int parity = AddedCount % 2 != 0;
-    const bool newGroup = !SameArtist<false>(entry.Artist, GroupArtist.View());
     TStreamSink sink;
     PutSongStart(sink, entry, newGroup, parity);
     for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
     ReadEntryEnd(entry, withType);
-    if (Markup.Filter && !CanAdd(entry.FileType)) {
-      AddedCount = countBefore;
+    if (Markup.Filter && FilterRefuses(entry.FileType)) {
+      --AddedCount;
       PageOut.Rewind(songStart);
-      return;
+      return false;
     }
     PutSongEnd(sink, entry, parity);
-    if (newGroup) GroupArtist.Set<false>(entry.Artist);
+    return true;
   } catch (...) {
-    AddedCount = countBefore;
+    --AddedCount;
     PageOut.RewindQuietly(songStart);
     throw;
   }
+}
+
+// Filters one song, counts it and writes it: read whole, or a long one
+// whose title is still to be read (its file type only after that).
+template <bool Long>
+void AddSong(TEntryView& entry, bool withType) {
+  if (!Long && Markup.Filter && FilterRefuses(entry.FileType)) return;
+  ++AddedCount;
+  const int parity = AddedCount % 2 != 0;
+  const bool newGroup = !SameArtist<!Long>(entry.Artist, GroupArtist.View());
+  if constexpr (Long) {
+    if (!PutLongSong(entry, withType, newGroup, parity)) return;
+  } else {
+    PutWholeSong(entry, newGroup, parity);
+  }
+  if (newGroup) GroupArtist.Set<!Long>(entry.Artist);
 }
 
 // Reads and writes songs up to the end of the playlist (false) or up to a
@@ -478,7 +512,7 @@ bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
   while (!PlaylistIn.Eof()) {
     if (!ReadNextView(entry, withType)) [[unlikely]]
       return true;
-    AddEntryView<true>(entry);
+    AddSong<false>(entry, withType);
   }
   return false;
 }
@@ -508,13 +542,8 @@ void PutHead(const std::string& sourcePath, bool utf8) {
 
 void PutTail(std::time_t now) {
   PageOut.PutLine();
-  if (Settings.UseList) PageOut.PutLine("</ul>");
-  if (Settings.UseTable) {
-    PageOut.PutLine("</table>");
-    PageOut.PutLine("<p class=\"converterinfo\" align=\"center\" style=\"font-size: 7pt\">");
-  } else {
-    PageOut.PutLine("<p class=\"converterinfo\" style=\"font-size: 7pt\">");
-  }
+  PageOut.Put(Markup.Closings);
+  PageOut.Put(Markup.Credit);
   PageOut.Put("Created ");
   PageOut.Put(LocalDateTimeText(now));
   PageOut.Put(" using <a href=\"");
@@ -533,6 +562,7 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
   LastArtist = {};
   GroupArtist.Set<false>({});
   AddedCount = 0;
+  PrepareMarkup(PageLayout(Settings));
   // The playlist is open, and its header read, before the page is created:
   // where the system locks files (Windows) nobody may write to it meanwhile,
   // so a page that is the playlist under a name the check above could not
@@ -556,17 +586,12 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
   }
   try {
     if (Settings.Fullpage) PutHead(sourcePath, PlaylistInIsUtf8());
-    if (Settings.UseTable) {
-      PageOut.PutLine();
-      PageOut.PutLine("<p align=\"center\">");
-      PageOut.PutLine("<table>");
-    }
+    PageOut.Put(Markup.PageStart);
     if (playlistError) std::rethrow_exception(playlistError);
-    PrepareMarkup();
     // The file type is looked for only where it is written or filtered.
     const bool withType = Settings.IncludeType || Markup.Filter;
     TEntryView entry;
-    while (AddSongsUpToALongOne(entry, withType)) AddLongSong(entry, withType);
+    while (AddSongsUpToALongOne(entry, withType)) AddSong<true>(entry, withType);
     LastArtist = GroupArtist.View();
     PlaylistIn.Close();
     PutTail(now);

@@ -1,6 +1,5 @@
 #include "conversion/TextList.h"
 
-#include "platform/TextReader.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -73,15 +72,3 @@ bool ListPlaylist(const std::string& path, const TAddLine& addLine, std::size_t 
   return true;
 }
 
-bool ReadTextLines(const std::string& path,
-                   const std::function<bool(std::string_view line)>& addLine) {
-  TTextReader file;
-  file.Open(path);
-  std::string line;
-  while (!file.Eof()) {
-    file.ReadLine(line);
-    if (!addLine(line))
-      return false;
-  }
-  return true;
-}

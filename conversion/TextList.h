@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "conversion/Reader.h"
 
@@ -23,7 +22,3 @@ using TAddLine = std::function<bool(const std::string& line)>;
 bool ListPlaylist(const std::string& path, const TAddLine& addLine,
                   std::size_t keep = std::string::npos);
 
-// Hands each line of the text file at path to addLine until addLine finds no
-// room; false then.
-bool ReadTextLines(const std::string& path,
-                   const std::function<bool(std::string_view line)>& addLine);

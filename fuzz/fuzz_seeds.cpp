@@ -24,13 +24,13 @@ struct TVariant {
   std::function<void()> apply;
 };
 
-// Option sets worth starting from: each layout, both layouts at once,
+// Option sets worth starting from: each layout, lists in a table,
 // formats beyond the tag lists with the filter on, and no markup at all.
 const std::vector<TVariant> Variants = {
     {"paragraphs", [] { Settings.StyleSheet.Assign("style.css"); }},
-    {"lists", [] { Settings.UseList = 1; Settings.IncludeType = 1; }},
-    {"table", [] { Settings.UseTable = 1; Settings.PageTitle.Assign("My songs"); }},
-    {"both", [] { Settings.UseList = 1; Settings.UseTable = 1; Settings.Fullpage = 0; }},
+    {"lists", [] { SetPageLayout(Settings, TPageLayout::Lists); Settings.IncludeType = 1; }},
+    {"table", [] { SetPageLayout(Settings, TPageLayout::Table); Settings.PageTitle.Assign("My songs"); }},
+    {"both", [] { SetPageLayout(Settings, TPageLayout::ListsInTable); Settings.Fullpage = 0; }},
     {"odd", [] {
        Settings.IncludeType = 2;
        Settings.ExcludeMP3 = 1;

@@ -141,13 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the page's markup counts the songs written.
   if (settingsTextsPlain && !HasAny(playlist, "<")) {
     const auto songs = static_cast<std::size_t>(count);
-    // With both layouts on, a song opens as a list item but still gets its
+    // Lists in a table open each song as a list item, but still give it its
     // length and type cells.
-    if (Settings.UseTable && Count(page, "<td class=\"length") != songs)
+    const TPageLayout layout = PageLayout(Settings);
+    const bool cells = layout == TPageLayout::Table || layout == TPageLayout::ListsInTable;
+    const bool items = layout == TPageLayout::Lists || layout == TPageLayout::ListsInTable;
+    if (cells && Count(page, "<td class=\"length") != songs)
       Fail("the table has another number of length cells than songs written", Shown(page));
-    if (Settings.UseTable && !Settings.UseList && Count(page, "<td class=\"title") != songs)
+    if (layout == TPageLayout::Table && Count(page, "<td class=\"title") != songs)
       Fail("the table has another number of title cells than songs written", Shown(page));
-    if (Settings.UseList && Count(page, "<li><p>") != songs)
+    if (items && Count(page, "<li><p>") != songs)
       Fail("the lists have another number of items than songs written", Shown(page));
   }
   return 0;

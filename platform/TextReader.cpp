@@ -215,3 +215,10 @@ bool FirstLineIs(const std::string& path, std::string_view text) {
   }
 }
 
+bool ReadTextLines(const std::string& path, const std::function<bool(std::string_view line)>& addLine) {
+  TTextReader file;
+  file.Open(path);
+  while (!file.Eof())
+    if (!addLine(file.ReadLineView())) return false;
+  return true;
+}

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,3 +167,7 @@ inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 // than needed to tell: a first line that has grown longer than text, or
 // differs from it, ends the reading.
 bool FirstLineIs(const std::string& path, std::string_view text);
+
+// Hands each line of the text file at path to addLine until addLine finds no
+// room; false then.
+bool ReadTextLines(const std::string& path, const std::function<bool(std::string_view line)>& addLine);

@@ -45,6 +45,16 @@ void ApplyDefaults() {
   Settings.TypeFormat = 2;
 }
 
+TPageLayout PageLayout(const TSettings& settings) {
+  if (settings.UseList) return settings.UseTable ? TPageLayout::ListsInTable : TPageLayout::Lists;
+  return settings.UseTable ? TPageLayout::Table : TPageLayout::Paragraphs;
+}
+
+void SetPageLayout(TSettings& settings, TPageLayout layout) {
+  settings.UseList = layout == TPageLayout::Lists || layout == TPageLayout::ListsInTable;
+  settings.UseTable = layout == TPageLayout::Table || layout == TPageLayout::ListsInTable;
+}
+
 std::optional<std::string_view> TagFor(std::int32_t format, std::span<const std::string_view> tags) {
   if (format <= 0) return std::nullopt;
   if (static_cast<std::size_t>(format) >= tags.size()) return std::string_view{};

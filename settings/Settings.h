@@ -65,6 +65,16 @@ static_assert(sizeof(TSettings) == SettingsFileSize);
 // All zeros until the settings file is read.
 extern TSettings Settings;
 
+// How the page lays its songs out, as the two layout bytes of a record say:
+// neither gives paragraphs. Both at once, which only a settings file written
+// elsewhere brings (the options dialog keeps one at most), give the lists'
+// markup inside the table's rows and cells, and both closings at the end.
+enum class TPageLayout { Paragraphs, Lists, Table, ListsInTable };
+
+TPageLayout PageLayout(const TSettings& settings);
+// Sets the layout bytes to 1 for what the layout takes, to 0 otherwise.
+void SetPageLayout(TSettings& settings, TPageLayout layout);
+
 // Every field to its default: a complete page in paragraph layout, artists as
 // h2, lengths in strong, nothing excluded, no paths, no stylesheet or title.
 void ApplyDefaults();

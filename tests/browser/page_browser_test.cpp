@@ -152,8 +152,7 @@ TSeen ParseReport(const std::string& report) {
 
 struct TLayout {
   std::string name;
-  bool useList;
-  bool useTable;
+  TPageLayout layout;
   std::vector<std::vector<std::string>> rows;
 };
 
@@ -167,10 +166,10 @@ const std::vector<std::vector<std::string>> TableRows = {
     {"title1=Waterloo", "length1=3:10", "type1=.mp3"},
 };
 
-// With both layouts on, a song opens as a list item inside the table, so the
+// With lists in the table, a song opens as a list item inside the table, so the
 // browser moves the heading and the list out in front of the table and
 // leaves the length and type cells in it.
-const std::vector<std::vector<std::string>> BothRows = {
+const std::vector<std::vector<std::string>> ListsInTableRows = {
     {"length1=4:05", "type1=.mp3"},
     {"length0=3:20", "type0=.mp3"},
     {"length1=3:10", "type1=.mp3"},
@@ -190,8 +189,7 @@ protected:
   TSeen Render(const TLayout& layout, const std::string& playlist = TestData("list.m3u"), int songs = 3) {
     ApplyDefaults();
     Settings.IncludeType = 1;
-    Settings.UseList = layout.useList;
-    Settings.UseTable = layout.useTable;
+    SetPageLayout(Settings, layout.layout);
     Settings.StyleSheet.Assign("style.css");
     EXPECT_EQ(WritePage(playlist, dir / "page.html"), songs);
     WriteBytes(dir / "style.css", StyleSheet());
@@ -253,7 +251,7 @@ TEST_P(PageInBrowser, StyleSheetReachesEveryClass) {
     ASSERT_TRUE(ClassColours.count(name)) << "a class the stylesheet does not know";
     EXPECT_THAT(colours, testing::ElementsAre(ClassColours.at(name)));
   }
-  if (GetParam().useTable && !GetParam().useList) {
+  if (GetParam().layout == TPageLayout::Table) {
     EXPECT_EQ(seen.colours.size(), ClassColours.size()) << "a class of the table is missing";
   }
 }
@@ -286,8 +284,9 @@ TEST_P(PageInBrowser, HostilePlaylistRunsNoScriptAndShowsEverySong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PageInBrowser,
-    testing::Values(TLayout{"Paragraphs", false, false, {}}, TLayout{"Lists", true, false, {}},
-                    TLayout{"Table", false, true, TableRows}, TLayout{"BothLayouts", true, true, BothRows}),
+    testing::Values(TLayout{"Paragraphs", TPageLayout::Paragraphs, {}}, TLayout{"Lists", TPageLayout::Lists, {}},
+                    TLayout{"Table", TPageLayout::Table, TableRows},
+                    TLayout{"ListsInTable", TPageLayout::ListsInTable, ListsInTableRows}),
     [](const testing::TestParamInfo<TLayout>& info) { return info.param.name; });
 
 }  // namespace

@@ -84,19 +84,17 @@ protected:
 TEST_F(PageWriterTest, WritesTheThreeLayoutsByteForByte) {
   struct TCase {
     const char* golden;
-    TFlag useList;
-    TFlag useTable;
+    TPageLayout layout;
   };
   const TCase cases[] = {
-      {"pages/paragraphs.html", 0, 0},
-      {"pages/lists.html", 1, 0},
-      {"pages/table.html", 0, 1},
-      {"pages/both-layouts.html", 1, 1},
+      {"pages/paragraphs.html", TPageLayout::Paragraphs},
+      {"pages/lists.html", TPageLayout::Lists},
+      {"pages/table.html", TPageLayout::Table},
+      {"pages/both-layouts.html", TPageLayout::ListsInTable},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.golden);
-    Settings.UseList = c.useList;
-    Settings.UseTable = c.useTable;
+    SetPageLayout(Settings, c.layout);
     EXPECT_EQ(ConvertFile(dir / "list.m3u", 3), Fill(ReadBytes(TestData(c.golden))));
     EXPECT_EQ(LastArtist, "ABBA");
   }
@@ -113,7 +111,7 @@ TEST_F(PageWriterTest, FrameVariants) {
   const TCase cases[] = {
       {"fragment, paragraphs", [] { Settings.Fullpage = 0; }, oneSong,
        "\r\n<p>\r\n<h2>Queen</h2><p>\r\n   Bicycle Race <strong>4:05</strong>\r\n" + std::string(Credit)},
-      {"fragment, table", [] { Settings.Fullpage = 0; Settings.UseTable = 1; }, oneSong,
+      {"fragment, table", [] { Settings.Fullpage = 0; SetPageLayout(Settings, TPageLayout::Table); }, oneSong,
        "\r\n<p align=\"center\">\r\n<table>\r\n   <tr>\r\n"
        "      <td class=\"artist\" colspan=\"3\"><h2>Queen</h2></td>\r\n   </tr><tr>\r\n"
        "      <td class=\"title1\">Bicycle Race</td>\r\n"
@@ -127,7 +125,7 @@ TEST_F(PageWriterTest, FrameVariants) {
        "<html>\r\n<head>\r\n   <title>My <Songs> & more</title>\r\n"
        "   <link rel=\"stylesheet\" href=\"css/a b.css\" type=\"text/css\">\r\n</head>\r\n<body>\r\n" +
            std::string(Credit) + "</body>\r\n</html>"},
-      {"header only, lists", [] { Settings.UseList = 1; }, "#EXTM3U",
+      {"header only, lists", [] { SetPageLayout(Settings, TPageLayout::Lists); }, "#EXTM3U",
        "<html>\r\n<head>\r\n   <title>Playlist converted from other.m3u</title>\r\n</head>\r\n<body>\r\n"
        "</ul>\r\n" + std::string(Credit) + "</body>\r\n</html>"},
       {"empty file, fragment", [] { Settings.Fullpage = 0; }, "", "\r\n" + std::string(Credit)},
@@ -172,14 +170,13 @@ TEST_F(PageWriterTest, Utf8PlaylistsGiveTheirPagesWithTheCharacterSet) {
   };
   struct TLayout {
     const char* golden;
-    TFlag useList;
-    TFlag useTable;
+    TPageLayout layout;
   };
   const TLayout layouts[] = {
-      {"pages/utf8-paragraphs.html", 0, 0},
-      {"pages/utf8-lists.html", 1, 0},
-      {"pages/utf8-table.html", 0, 1},
-      {"pages/utf8-both-layouts.html", 1, 1},
+      {"pages/utf8-paragraphs.html", TPageLayout::Paragraphs},
+      {"pages/utf8-lists.html", TPageLayout::Lists},
+      {"pages/utf8-table.html", TPageLayout::Table},
+      {"pages/utf8-both-layouts.html", TPageLayout::ListsInTable},
   };
   for (const TSource& source : sources) WriteBytes(dir / source.name, source.bytes);
   for (const TLayout& layout : layouts) {
@@ -191,8 +188,7 @@ TEST_F(PageWriterTest, Utf8PlaylistsGiveTheirPagesWithTheCharacterSet) {
         SCOPED_TRACE(std::string(layout.golden) + ", " + source.name + (fullpage ? "" : ", fragment"));
         ApplyDefaults();
         Settings.IncludeType = 1;
-        Settings.UseList = layout.useList;
-        Settings.UseTable = layout.useTable;
+        SetPageLayout(Settings, layout.layout);
         Settings.Fullpage = fullpage;
         std::string expected = ReplaceFirst(golden, "from songs.m3u8", std::string("from ") + source.name);
         if (!source.utf8) expected = ReplaceFirst(expected, charset, "");
@@ -237,7 +233,11 @@ TEST_F(PageWriterTest, MarkupAndFieldChoices) {
        [] { Settings.ArtistFormat = 11; Settings.LengthFormat = 5; },
        "\r\n<p>\r\n<>Queen</><p>\r\n   A & &lt;B&gt; <>4:05</><br>\r\n   Second <>N/A</>\r\n"},
       {"table without length",
-       [] { Settings.UseTable = 1; Settings.IncludeLength = 0; Settings.IncludeType = 1; },
+       [] {
+         SetPageLayout(Settings, TPageLayout::Table);
+         Settings.IncludeLength = 0;
+         Settings.IncludeType = 1;
+       },
        "\r\n<p align=\"center\">\r\n<table>\r\n   <tr>\r\n"
        "      <td class=\"artist\" colspan=\"3\"><h2>Queen</h2></td>\r\n   </tr><tr>\r\n"
        "      <td class=\"title1\">A & &lt;B&gt;</td>\r\n      <td class=\"length1\"></td>\r\n"
@@ -262,12 +262,13 @@ TEST_F(PageWriterTest, PlaylistTextCannotBecomeMarkup) {
   const std::string name = ThisSystem == TSystem::Windows ? "hostile.m3u" : "<b>hostile.m3u";
   const std::string playlist = dir / name;
   std::filesystem::copy_file(TestData("hostile.m3u"), playlist);
-  for (auto [expected, useTable] : {std::pair<const char*, TFlag>{"pages/hostile-paragraphs.html", 0},
-                                    {"pages/hostile-table.html", 1}}) {
+  for (auto [expected, layout] :
+       {std::pair<const char*, TPageLayout>{"pages/hostile-paragraphs.html", TPageLayout::Paragraphs},
+        {"pages/hostile-table.html", TPageLayout::Table}}) {
     SCOPED_TRACE(expected);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    Settings.UseTable = useTable;
+    SetPageLayout(Settings, layout);
     std::string page = Fill(ReadBytes(TestData(expected)));
     if (ThisSystem == TSystem::Windows) page = ReplaceFirst(page, "from &lt;b&gt;hostile.m3u", "from hostile.m3u");
     EXPECT_EQ(ConvertFile(playlist, 4), page);
@@ -308,7 +309,7 @@ TEST_F(PageWriterTest, GroupsConsecutiveSongsOfOneArtistIgnoringAsciiCase) {
 }
 
 TEST_F(PageWriterTest, RefusedSongsAreNotCountedAndKeepTheGroup) {
-  Settings.UseTable = 1;
+  SetPageLayout(Settings, TPageLayout::Table);
   Settings.IncludeLength = 0;
   Settings.ExcludeMP3 = 1;
   std::string songs = Songs(Convert(
@@ -354,7 +355,7 @@ TEST_F(PageWriterTest, EachFileTypeOptionAloneLeavesOutItsSongs) {
     SCOPED_TRACE(c.golden);
     ApplyDefaults();
     Settings.Fullpage = 0;
-    Settings.UseTable = 1;
+    SetPageLayout(Settings, TPageLayout::Table);
     Settings.IncludeType = 1;
     if (c.flag) Settings.*c.flag = 2;  // any byte but 0 is true
     EXPECT_EQ(Convert(playlist, c.count), Fill(ReadBytes(TestData(c.golden))));
@@ -625,17 +626,16 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
   struct TCase {
     const char* expected;
     bool malformed;
-    TFlag useList;
-    TFlag useTable;
+    TPageLayout layout;
     std::int32_t count;
   };
   const TCase cases[] = {
-      {"pages/awkward-paragraphs.html", false, 0, 0, 43},
-      {"pages/awkward-lists.html", false, 1, 0, 43},
-      {"pages/awkward-table.html", false, 0, 1, 43},
-      {"pages/awkward-both-layouts.html", false, 1, 1, 43},
-      {"pages/awkward-malformed-paragraphs.html", true, 0, 0, 36},
-      {"pages/awkward-malformed-table.html", true, 0, 1, 36},
+      {"pages/awkward-paragraphs.html", false, TPageLayout::Paragraphs, 43},
+      {"pages/awkward-lists.html", false, TPageLayout::Lists, 43},
+      {"pages/awkward-table.html", false, TPageLayout::Table, 43},
+      {"pages/awkward-both-layouts.html", false, TPageLayout::ListsInTable, 43},
+      {"pages/awkward-malformed-paragraphs.html", true, TPageLayout::Paragraphs, 36},
+      {"pages/awkward-malformed-table.html", true, TPageLayout::Table, 36},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -649,8 +649,7 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
     WriteBytes(dir / "awkward.m3u", playlist.bytes);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    Settings.UseList = c.useList;
-    Settings.UseTable = c.useTable;
+    SetPageLayout(Settings, c.layout);
     std::string error;
     try {
       WritePage(dir / "awkward.m3u", dir / "page.html", FixedTime);
@@ -687,11 +686,11 @@ struct TLongLinesPlaylist : TMarkedPlaylist {
 TEST_F(PageWriterTest, LongLinesGiveTheSamePageAsShortOnes) {
   struct TCase {
     const char* expected;
-    TFlag useTable;
+    TPageLayout layout;
   };
   const TCase cases[] = {
-      {"pages/long-lines-paragraphs.html", 0},
-      {"pages/long-lines-table.html", 1},
+      {"pages/long-lines-paragraphs.html", TPageLayout::Paragraphs},
+      {"pages/long-lines-table.html", TPageLayout::Table},
   };
   const TLongLinesPlaylist playlist;
   WriteBytes(dir / "long.m3u", playlist.bytes);
@@ -700,7 +699,7 @@ TEST_F(PageWriterTest, LongLinesGiveTheSamePageAsShortOnes) {
     ApplyDefaults();
     Settings.IncludeType = 1;
     Settings.ExcludeAVI = 1;
-    Settings.UseTable = c.useTable;
+    SetPageLayout(Settings, c.layout);
     EXPECT_EQ(WritePage(dir / "long.m3u", dir / "page.html", FixedTime), 7);
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), playlist.Expand(Fill(ReadBytes(TestData(c.expected))))));
   }
@@ -985,9 +984,12 @@ TEST_F(PageWriterTest, SongsAroundTheWriteBufferSizeInEveryLayoutAndFormat) {
   constexpr std::size_t Buffer = TTextWriter::BufferSize;
   struct TLayout {
     const char* name;
-    TFlag useList, useTable;
+    TPageLayout layout;
   };
-  const TLayout layouts[] = {{"paragraphs", 0, 0}, {"lists", 1, 0}, {"table", 0, 1}, {"both layouts", 1, 1}};
+  const TLayout layouts[] = {{"paragraphs", TPageLayout::Paragraphs},
+                             {"lists", TPageLayout::Lists},
+                             {"table", TPageLayout::Table},
+                             {"lists in a table", TPageLayout::ListsInTable}};
   struct TFormats {
     const char* name;
     std::int32_t artist, title, length, type;
@@ -1031,7 +1033,10 @@ TEST_F(PageWriterTest, SongsAroundTheWriteBufferSizeInEveryLayoutAndFormat) {
     for (const TFormats& formats : formatSets) {
       for (const TKind& kind : kinds) {
         SCOPED_TRACE(std::string(kind.name) + ", " + layout.name + ", formats " + formats.name);
-        TReferencePage expected({layout.useList != 0, layout.useTable != 0, kind.includeType != 0,
+        ApplyDefaults();
+        SetPageLayout(Settings, layout.layout);
+        // The reference reads the record's two bytes as they are.
+        TReferencePage expected({Settings.UseList != 0, Settings.UseTable != 0, kind.includeType != 0,
                                  {formats.tags[0], formats.tags[1], formats.tags[2], formats.tags[3]}});
         std::string playlist = "#EXTM3U\r\n";
         for (const auto& [artist, size] : kind.songs) {
@@ -1049,11 +1054,8 @@ TEST_F(PageWriterTest, SongsAroundTheWriteBufferSizeInEveryLayoutAndFormat) {
           expected.Add(song);
           playlist += "#EXTINF:" + duration + "," + song.artist + " - " + song.title + "\r\n" + kind.path + "\r\n";
         }
-        ApplyDefaults();
         Settings.Fullpage = 0;
         Settings.IncludeType = kind.includeType;
-        Settings.UseList = layout.useList;
-        Settings.UseTable = layout.useTable;
         Settings.ArtistFormat = formats.artist;
         Settings.TitleFormat = formats.title;
         Settings.LengthFormat = formats.length;

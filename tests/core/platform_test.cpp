@@ -19,6 +19,7 @@
 #include "platform/TextReader.h"
 #include "platform/TextWriter.h"
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -667,6 +668,24 @@ TEST(FirstLine, AgreesWithTheReadersFirstLine) {
     reader.Open(dir / "list.m3u");
     EXPECT_EQ(FirstLineIs(dir / "list.m3u", "#EXTM3U"), reader.ReadLine() == "#EXTM3U");
   }
+}
+
+TEST(ReadTextLines, HandsOverTheLinesUntilOneFindsNoRoom) {
+  TTempDir dir;
+  WriteBytes(dir / "page.htm", "<html>\r\n<body>\r\n</html>");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  }));
+  EXPECT_THAT(lines, ElementsAre("<html>", "<body>", "</html>"));
+
+  lines.clear();
+  EXPECT_FALSE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() < 2;
+  }));
+  EXPECT_THAT(lines, ElementsAre("<html>", "<body>"));
 }
 
 // A UTF-8 byte-order mark at the very start is no part of the text, and the

@@ -381,6 +381,33 @@ TEST(SettingsRecordTest, TagForGivesNoMarkupAnElementOrAnEmptyName) {
   }
 }
 
+// Any byte but 0 is a set flag, and a record with both layouts set keeps
+// both; setting a layout stores 1 and 0.
+TEST(SettingsRecordTest, LayoutComesFromTheTwoLayoutBytes) {
+  struct TCase {
+    std::uint8_t list, table;
+    TPageLayout layout;
+  };
+  const TCase cases[] = {
+      {0, 0, TPageLayout::Paragraphs},
+      {7, 0, TPageLayout::Lists},
+      {0, 255, TPageLayout::Table},
+      {2, 1, TPageLayout::ListsInTable},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.list) << ", " << int(c.table));
+    TSettings record{};
+    record.UseList = c.list;
+    record.UseTable = c.table;
+    EXPECT_EQ(PageLayout(record), c.layout);
+    TSettings set{};
+    set.UseList = set.UseTable = 9;
+    SetPageLayout(set, c.layout);
+    EXPECT_EQ(set.UseList, c.list != 0);
+    EXPECT_EQ(set.UseTable, c.table != 0);
+  }
+}
+
 TEST(SettingsRecordTest, AssignCutsTo255AndKeepsTheSlotTail) {
   TShortString text;
   text.Assign(std::string(300, 'x'));

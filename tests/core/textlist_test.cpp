@@ -147,22 +147,4 @@ TEST_F(TextListTest, MissingPlaylistRaisesTheFileError) {
   EXPECT_THAT(lines, IsEmpty());
 }
 
-TEST(ReadTextLines, HandsOverTheLinesUntilOneFindsNoRoom) {
-  TTempDir dir;
-  WriteBytes(dir / "page.htm", "<html>\r\n<body>\r\n</html>");
-  std::vector<std::string> lines;
-  EXPECT_TRUE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
-    lines.emplace_back(line);
-    return true;
-  }));
-  EXPECT_THAT(lines, ElementsAre("<html>", "<body>", "</html>"));
-
-  lines.clear();
-  EXPECT_FALSE(ReadTextLines(dir / "page.htm", [&](std::string_view line) {
-    lines.emplace_back(line);
-    return lines.size() < 2;
-  }));
-  EXPECT_THAT(lines, ElementsAre("<html>", "<body>"));
-}
-
 }  // namespace

@@ -47,6 +47,14 @@ public:
   // Makes the window on the settings file at settingsPath and shows it,
   // active, the focus in SourceEdit; a window open before is gone first.
   virtual void Open(const std::string& settingsPath) = 0;
+  // Starts as the program starts with these arguments (those after its own
+  // name): makes the window on the settings file and runs the command line
+  // before the window shows. Returns how the program is to end; nothing when
+  // the window stays for the user, which it is then shown as Open shows it.
+  // Either way its fields can be read afterwards; a window that ends the
+  // program is never closed, so it saves nothing.
+  virtual std::optional<int> RunCommandLine(const std::string& settingsPath,
+                                            const std::vector<std::string>& arguments) = 0;
   // Closes it with its close box.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
@@ -58,6 +66,15 @@ public:
   virtual void Press(TMainId button) = 0;
   virtual bool Focused(TMainId control) const = 0;
   virtual bool Enabled(TMainId control) const = 0;
+
+  // What the browse dialogs choose from now on: a file, or nothing for
+  // Cancel. The folders they opened in, in order, as each front end gives a
+  // folder to its dialog.
+  virtual void ScriptBrowse(std::optional<std::string> choice) = 0;
+  virtual std::vector<std::string> BrowseFolders() const = 0;
+  // Drops files on the window as a file manager drags them there, by their
+  // paths; none is a drag that holds no file.
+  virtual void Drop(const std::vector<std::string>& paths) = 0;
 
   // The output area's lines, split at the line break of its control.
   virtual std::vector<std::string> MemoLines() const = 0;

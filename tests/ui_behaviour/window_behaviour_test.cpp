@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui_behaviour/WindowDriver.h"
 
@@ -43,6 +48,26 @@ std::vector<std::string> LinesOf(const std::string& page) {
 
 bool SameBytes(const TSettings& a, const TSettings& b) {
   return std::memcmp(&a, &b, sizeof(TSettings)) == 0;
+}
+
+// A folder as a path, however it was spelt: separators, a trailing one.
+fs::path Folder(std::string folder) {
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+    folder.pop_back();
+  return fs::path(folder).lexically_normal();
+}
+
+// The pages in folder: its files named .htm or .html in any letter case.
+std::set<std::string> PagesIn(const fs::path& folder) {
+  std::set<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".htm" || ext == ".html")
+      pages.insert(entry.path().filename().string());
+  }
+  return pages;
 }
 
 class WindowBehaviour : public ::testing::Test {
@@ -631,6 +656,189 @@ TEST_F(WindowBehaviour, LinkedOptionsFollowTheirBoxes) {
   });
   window->ExecuteOptions();
   EXPECT_EQ(window->OptionsScriptRuns(), 2);
+}
+
+TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
+  // In the system's own separators, which alone end a folder's name there.
+  const fs::path music = dir.path / "music", pages = dir.path / "pages";
+  fs::create_directory(music);
+  fs::create_directory(pages);
+  struct {
+    const char* name;
+    TMainId button, field, otherField;
+    std::string otherText, chosen;
+    fs::path opensIn;
+  } const cases[] = {
+      {"the playlist, in the page's folder", TMainId::SourceButton, TMainId::SourceEdit,
+       TMainId::DestEdit, (pages / "x.html").string(), (music / "list.m3u").string(), pages},
+      {"the page, in the playlist's folder", TMainId::DestButton, TMainId::DestEdit,
+       TMainId::SourceEdit, (music / "list.m3u").string(), (pages / "new.html").string(), music},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Type(c.otherField, c.otherText);
+    window->Type(c.field, "before");
+    const std::size_t opened = window->BrowseFolders().size();
+    // Cancel leaves the field; a choice replaces it.
+    window->ScriptBrowse(std::nullopt);
+    window->Press(c.button);
+    EXPECT_EQ(window->Text(c.field), "before");
+    window->ScriptBrowse(c.chosen);
+    window->Press(c.button);
+    EXPECT_EQ(window->Text(c.field), c.chosen);
+    EXPECT_EQ(window->Text(c.otherField), c.otherText);
+    const std::vector<std::string> folders = window->BrowseFolders();
+    ASSERT_EQ(folders.size(), opened + 2);
+    for (std::size_t i = opened; i < folders.size(); ++i)
+      EXPECT_EQ(Folder(folders[i]), Folder(c.opensIn.string())) << folders[i];
+  }
+  EXPECT_THAT(Shown(), IsEmpty());
+}
+
+// A drop brings one playlist, a file that is there, as typing its path
+// would; anything else is refused and changes nothing.
+TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
+  fs::create_directory(dir.path / "folder.m3u");
+  struct {
+    const char* name;
+    std::vector<std::string> paths;
+    bool taken;
+  } const drops[] = {
+      {"two playlists", {dir / "list.m3u", dir / "bad.m3u"}, false},
+      {"a folder", {dir / "folder.m3u"}, false},
+      {"a file that is not there", {dir / "gone.m3u"}, false},
+      {"no file", {}, false},
+      {"one playlist", {dir / "list.m3u"}, true},
+  };
+  Open();
+  Settings.SameName = 1;
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.name);
+    window->Type(TMainId::SourceEdit, dir / "before.m3u");
+    window->Drop(d.paths);
+    // The same-name rule follows a playlist taken.
+    const std::string name = d.taken ? "list" : "before";
+    EXPECT_EQ(window->Text(TMainId::SourceEdit), dir / (name + ".m3u"));
+    EXPECT_EQ(window->Text(TMainId::DestEdit), dir / (name + ".HTM"));
+  }
+  EXPECT_THAT(Shown(), IsEmpty());
+  // Nothing ran: a page is only written by Create HTML.
+  EXPECT_THAT(PagesIn(dir.path), IsEmpty());
+}
+
+// What each form of the command line leaves in the window, what it writes
+// and how it ends: a page written by "auto" ends the program, as does a
+// "runlast" that wrote more than one song; a refusal ends it with its own
+// status, an error with another; every other form leaves the window to the
+// user. An "auto" run that was not stopped by an error loads the settings
+// again, stored paths and all, so that the file would be saved unchanged;
+// but nothing of it saves the file.
+TEST_F(WindowBehaviour, CommandLineForms) {
+  const std::string stored = dir / "stored.m3u", storedPage = dir / "stored.html";
+  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
+  WriteBytes(dir / "exists.m3u", ThreeSongs);
+  WriteBytes(dir / "songs.M3u8", "\xEF\xBB\xBF" + ThreeSongs);
+  WriteBytes(dir / "one.m3u", OneSong);
+  WriteBytes(dir / "two.m3u", TwoSongs);
+  // A name that is not UTF-8 is a matter of Linux, where a name is bytes;
+  // Wine with the C locale has no Unix name for such a file at all.
+  if (RunsHere(TSystem::Posix))
+    WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
+  const std::string converted = "message: Conversion successful! ";
+  struct {
+    TSystem system;
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<int> ending;
+    std::vector<std::string> shown;
+    std::string source, dest;        // in the window afterwards
+    std::set<std::string> pages;     // written, whole or in part
+    std::string last = "";           // the stored source, which runlast converts
+    TFlag sameName = 0;
+    std::deque<bool> answers = {};   // to the question whether to replace a page
+  } const cases[] = {
+      {TSystem::Any, "path and auto", {dir / "list.m3u", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"list.HTM"}},
+      {TSystem::Any, "a .m3u8 path and auto", {dir / "songs.M3u8", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
+      {TSystem::Any, "auto on a page that is replaced with consent", {dir / "exists.m3u", "auto"},
+       ExitConverted, {OverwriteQuestion, ConvertedThree}, stored, storedPage, {"exists.HTM"}, "",
+       0, {true}},
+      {TSystem::Any, "auto on an invalid playlist", {dir / "header.m3u", "auto"},
+       ExitNothingConverted, {"error: Invalid playlist."}, stored, storedPage, {}},
+      {TSystem::Any, "auto on a page that is not replaced without consent",
+       {dir / "exists.m3u", "auto"}, ExitNothingConverted, {OverwriteQuestion}, stored, storedPage,
+       {"exists.HTM"}},
+      // An error ends it before the stored paths come back.
+      {TSystem::Any, "auto on a malformed duration", {dir / "bad.m3u", "auto"}, ExitErrorRaised,
+       {"error box: '6x' is not a valid integer value."}, dir / "bad.m3u", dir / "bad.HTM",
+       {"bad.HTM"}},
+      {TSystem::Any, "a path alone", {dir / "list.m3u"}, std::nullopt, {}, dir / "list.m3u",
+       storedPage, {}},
+      {TSystem::Any, "a path with the same-name rule", {dir / "list.m3u"}, std::nullopt, {},
+       dir / "list.m3u", dir / "list.HTM", {}, "", 1},
+      {TSystem::Any, "a path and auto in capitals", {dir / "list.m3u", "AUTO"}, std::nullopt, {},
+       dir / "list.m3u", storedPage, {}},
+      {TSystem::Any, "auto alone", {"auto"}, std::nullopt, {}, stored, storedPage, {}},
+      {TSystem::Any, "a path that names no file, and auto", {dir / "none.m3u", "auto"},
+       std::nullopt, {}, stored, storedPage, {}},
+      {TSystem::Any, "runlast of two songs", {"runlast"}, ExitConverted,
+       {converted + "2 files added."}, dir / "two.m3u", dir / "two.html", {"two.html"},
+       dir / "two.m3u"},
+      {TSystem::Any, "runlast of one song", {"runlast"}, std::nullopt,
+       {converted + "1 files added."}, dir / "one.m3u", dir / "one.html", {"one.html"},
+       dir / "one.m3u"},
+      {TSystem::Any, "runlast of a malformed duration", {"runlast"}, ExitErrorRaised,
+       {"error box: '6x' is not a valid integer value."}, dir / "bad.m3u", dir / "bad.html",
+       {"bad.html"}, dir / "bad.m3u"},
+  };
+  for (const auto& c : cases) {
+    if (!RunsHere(c.system)) continue;
+    SCOPED_TRACE(c.name);
+    for (const std::string& page : PagesIn(dir.path))
+      fs::remove(dir.path / page);
+    WriteBytes(dir / "exists.HTM", "old page");
+    ApplyDefaults();
+    Settings.SameName = c.sameName;
+    const std::string last = c.last.empty() ? stored : c.last;
+    SaveSettings(last, last == stored ? storedPage : fs::path(last).replace_extension(".html").string(),
+                 dir / "tunelark.dat");
+    const std::string settings = ReadBytes(dir / "tunelark.dat");
+    Shown().clear();
+    window->Boxes().WarningAnswers = c.answers;
+
+    EXPECT_EQ(window->RunCommandLine(dir / "tunelark.dat", c.arguments), c.ending);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(window->Text(TMainId::SourceEdit), c.source);
+    EXPECT_EQ(window->Text(TMainId::DestEdit), c.dest);
+    std::set<std::string> pages = c.pages;
+    pages.insert("exists.HTM");
+    EXPECT_EQ(PagesIn(dir.path), pages);
+    if (c.answers.empty()) {
+      EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
+    }
+    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), settings);
+  }
+  // A page that failed keeps what was written before the error.
+  EXPECT_EQ(ReadBytes(dir / "bad.html"),
+            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n"
+            "<body>\r\n<p>\r\n<h2>A</h2><p>\r\n   B <strong>1:01</strong>");
+}
+
+// Settings that cannot be read are reported as the window loads them and
+// again as "auto" loads them after its page, which ends the program with the
+// error status; the file keeps its bytes.
+TEST_F(WindowBehaviour, DamagedSettingsEndAnAutoRunWithTheErrorStatus) {
+  WriteBytes(dir / "tunelark.dat", "short");
+  const std::string unread = "error box: Read beyond end of file.";
+  EXPECT_EQ(window->RunCommandLine(dir / "tunelark.dat", {dir / "list.m3u", "auto"}),
+            ExitErrorRaised);
+  EXPECT_THAT(Shown(), ElementsAre(unread, ConvertedThree, unread));
+  EXPECT_TRUE(fs::exists(dir / "list.HTM"));
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
 }
 
 }  // namespace

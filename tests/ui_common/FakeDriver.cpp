@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/common/CommandLine.h"
 #include "ui_behaviour/WindowDriver.h"
 #include "ui_common/FakeForm.h"
 #include "ui_common/FakeOptionsView.h"
@@ -72,11 +73,15 @@ public:
   }
 
   void Open(const std::string& settingsPath) override {
-    form = std::make_unique<TFakeForm>(boxes, settingsPath);
-    form->OptionsScript = [this] { return OptionsSteps.Execute(); };
-    form->Steps.Created();
+    Make(settingsPath);
     open = true;
-    focus = TMainId::SourceEdit;
+  }
+  std::optional<int> RunCommandLine(const std::string& settingsPath,
+                                    const std::vector<std::string>& arguments) override {
+    Make(settingsPath);
+    const std::optional<int> ending = ::RunCommandLine(form->Steps, arguments);
+    open = !ending;
+    return ending;
   }
   void Close() override {
     form->Steps.Closing();
@@ -108,6 +113,14 @@ public:
     return form->DestEnabled || (control != TMainId::DestEdit && control != TMainId::DestButton);
   }
 
+  void ScriptBrowse(std::optional<std::string> choice) override {
+    browseChoice = std::move(choice);
+    if (form)
+      form->FileChoice = browseChoice;
+  }
+  std::vector<std::string> BrowseFolders() const override { return form->BrowseFolders; }
+  void Drop(const std::vector<std::string>& paths) override { form->Steps.Dropped(paths); }
+
   std::vector<std::string> MemoLines() const override {
     return form->Memo.value_or(std::vector<std::string>{});
   }
@@ -132,10 +145,20 @@ public:
   bool ExecuteOptions() override { return OptionsSteps.Execute(); }
 
 private:
+  // The window as made, its options dialog and browse answers wired in.
+  void Make(const std::string& settingsPath) {
+    form = std::make_unique<TFakeForm>(boxes, settingsPath);
+    form->OptionsScript = [this] { return OptionsSteps.Execute(); };
+    form->FileChoice = browseChoice;
+    form->Steps.Created();
+    focus = TMainId::SourceEdit;
+  }
+
   TFakeBoxes boxes;
   std::unique_ptr<TFakeForm> form;
   bool open = false;
   TMainId focus = TMainId::None;
+  std::optional<std::string> browseChoice;
   TFakeOptionsView OptionsView;
   TOptionsSteps OptionsSteps{OptionsView};
   TOptionsScript Script;

@@ -8,12 +8,9 @@
 #include "FakeForm.h"
 #include "Playlists.h"
 #include "TestFiles.h"
-#include "TestSystem.h"
 #include "conversion/PageWriter.h"
 #include "platform/FileError.h"
 #include "settings/Settings.h"
-#include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
 #include "ui/common/MemoLines.h"
 
 namespace {
@@ -222,80 +219,6 @@ TEST_F(FormStepsTest, APageIsMeasuredBeforeItIsRead) {
   EXPECT_THAT(PageForMemo("/dev/zero", {100, 100}).Lines(),
               ElementsAre("Not enough memory to display HTML."));
 #endif
-}
-
-TEST_F(FormStepsTest, BrowseOpensInTheOtherFieldsFolder) {
-  form.Source = "C:\\music\\list.m3u";
-  form.Dest = "pages\\x.html";
-  form.FileChoice = std::nullopt;
-  form.Steps.SourceButtonClick();
-  form.Steps.DestButtonClick();
-  EXPECT_EQ(form.Source, "C:\\music\\list.m3u");
-  EXPECT_EQ(form.Dest, "pages\\x.html");
-  form.FileChoice = "\\chosen\\file";
-  form.Steps.SourceButtonClick();
-  EXPECT_EQ(form.Source, "\\chosen\\file");
-  form.Dest = "page.html";
-  form.Steps.DestButtonClick();
-  EXPECT_EQ(form.Dest, "\\chosen\\file");
-  EXPECT_THAT(form.BrowseFolders,
-              ElementsAre("pages\\", "C:\\music\\", "pages\\", "\\chosen\\"));
-  EXPECT_THAT(form.BrowseDialogs, ElementsAre("ODlg", "SDlg", "ODlg", "SDlg"));
-}
-
-// What each command-line form puts into the window and how it ends.
-TEST_F(FormStepsTest, CommandLineForms) {
-  const std::string list = dir / "list.m3u";
-  const std::string utf8List = dir / "songs.M3u8";
-  WriteBytes(dir / "one.m3u", Playlist({"x"}));
-  WriteBytes(utf8List, "\xEF\xBB\xBF" + ThreeSongs);
-  WriteBytes(dir / "two.m3u", Playlist({"x", "y"}));
-  // Names that are not UTF-8 are a matter of Linux, where a name is bytes;
-  // Wine with the C locale has no Unix name for such a file at all.
-  if (RunsHere(TSystem::Posix)) WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
-  struct {
-    TSystem system;
-    const char* name;
-    std::vector<std::string> arguments;
-    TFlag sameName;
-    std::string source, dest;
-    std::optional<int> ending;
-    const char* page;  // written beside the playlist
-  } const cases[] = {
-      {TSystem::Any, "path", {list}, 0, list, "", std::nullopt, nullptr},
-      {TSystem::Any, "path with the same-name rule", {list}, 1, list, dir / "list.HTM", std::nullopt, nullptr},
-      {TSystem::Any, "path and auto in capitals", {list, "AUTO"}, 0, list, "", std::nullopt, nullptr},
-      {TSystem::Any, "a path that names no file", {dir / "none.m3u"}, 0, "", "", std::nullopt, nullptr},
-      {TSystem::Any, "auto alone", {"auto"}, 0, "", "", std::nullopt, nullptr},
-      {TSystem::Any, "path and auto", {list, "auto"}, 0, list, dir / "list.HTM", ExitConverted, "list.HTM"},
-      {TSystem::Any, "a .m3u8 path with the same-name rule", {utf8List}, 1, utf8List, dir / "songs.HTM", std::nullopt,
-       nullptr},
-      {TSystem::Any, "a .m3u8 path and auto", {utf8List, "auto"}, 0, utf8List, dir / "songs.HTM", ExitConverted,
-       "songs.HTM"},
-      {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, 0, dir / "caf\xE9.m3u",
-       dir / "caf\xE9.HTM", ExitConverted, "caf\xE9.HTM"},
-      {TSystem::Any, "runlast of one song", {"runlast"}, 0, dir / "one.m3u", dir / "one.html", std::nullopt,
-       "one.html"},
-      {TSystem::Any, "runlast of two songs", {"runlast"}, 0, dir / "two.m3u", dir / "two.html", ExitConverted,
-       "two.html"},
-  };
-  for (const auto& c : cases) {
-    if (!RunsHere(c.system)) continue;
-    SCOPED_TRACE(c.name);
-    // The last run's paths, which only runlast reads.
-    SaveSettings(c.source, c.dest, dir / "run.dat");
-    TFakeForm window(boxes, c.arguments[0] == "runlast" ? dir / "run.dat" : dir / "none.dat");
-    window.Steps.FormCreate();
-    Settings.SameName = c.sameName;
-    EXPECT_EQ(RunCommandLine(window.Steps, c.arguments), c.ending);
-    EXPECT_EQ(window.Source, c.source);
-    EXPECT_EQ(window.Dest, c.dest);
-    if (c.page) {
-      EXPECT_TRUE(fs::exists(dir / c.page));
-    }
-    fs::remove(dir / "list.HTM");
-    fs::remove(dir / "songs.HTM");
-  }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "UserInput.h"
 #include "ScriptedQtDialogs.h"
+#include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"
@@ -76,10 +78,16 @@ public:
   void Open(const std::string& settingsPath) override {
     form.reset();
     form = std::make_unique<TForm1>(dialogs, settingsPath);
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    Widget<QLineEdit>(TMainId::SourceEdit).setFocus();
+    Show();
+  }
+  std::optional<int> RunCommandLine(const std::string& settingsPath,
+                                    const std::vector<std::string>& arguments) override {
+    form.reset();
+    form = std::make_unique<TForm1>(dialogs, settingsPath);
+    const std::optional<int> ending = ::RunCommandLine(form->Steps(), arguments);
+    if (!ending)
+      Show();
+    return ending;
   }
   void Close() override { form->close(); }
   bool IsOpen() const override { return form && form->isVisible(); }
@@ -96,6 +104,28 @@ public:
     return form->focusWidget() == &Widget<QWidget>(control);
   }
   bool Enabled(TMainId control) const override { return Widget<QWidget>(control).isEnabled(); }
+
+  void ScriptBrowse(std::optional<std::string> choice) override {
+    dialogs.FileChoice.reset();
+    if (choice)
+      dialogs.FileChoice = ToQt(*choice);
+  }
+  std::vector<std::string> BrowseFolders() const override {
+    std::vector<std::string> folders;
+    for (const QString& folder : dialogs.FileDialogFolders)
+      folders.push_back(ToStd(folder));
+    return folders;
+  }
+  // Onto the source field, which leaves drops to the window.
+  void Drop(const std::vector<std::string>& paths) override {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+      urls.push_back(FileUrl(path));
+    if (!urls.isEmpty())
+      data.setUrls(urls);
+    DragAndDrop(Widget<QWidget>(TMainId::SourceEdit), data);
+  }
 
   std::vector<std::string> MemoLines() const override {
     const QString text = Widget<QPlainTextEdit>(TMainId::Memo1).toPlainText();
@@ -142,6 +172,13 @@ public:
   bool ExecuteOptions() override { return form->Options().Execute(); }
 
 private:
+  void Show() {
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Widget<QLineEdit>(TMainId::SourceEdit).setFocus();
+  }
+
   template <typename TControl>
   TControl& Widget(TMainId id) const {
     return Control<TControl>(*form, NameOf(id).c_str());

@@ -6,7 +6,10 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
@@ -30,4 +33,27 @@ inline void Type(const QWidget& window, const char* name, const QString& text) {
   field.selectAll();
   QTest::keyClick(&field, Qt::Key_Delete);
   QTest::keyClicks(&field, text);
+}
+
+// Drags data onto the middle of target, as a file manager starts a drag that
+// offers these actions, and drops it there unless the drag is refused on
+// entering; whether the drop was taken. A taken drag is always a copy: a
+// move would have the file manager take the file away.
+inline bool DragAndDrop(QWidget& target, QMimeData& data,
+                        Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
+  const QPointF at = QRectF(target.rect()).center();
+  QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  if (!enter.isAccepted())
+    return false;
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  return drop.isAccepted();
+}
+
+// A file URL of a path given by its bytes, whatever their encoding.
+inline QUrl FileUrl(const std::string& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 }

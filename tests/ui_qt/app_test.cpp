@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "Playlists.h"
+#include "ProgramFolder.h"
 #include "TestFiles.h"
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::EndsWith;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -43,8 +43,6 @@ std::vector<std::string> PageLines(const std::string& page) {
   return lines;
 }
 
-// The program copied alone into a fresh folder, with its settings file beside
-// it, run there as the automatic checks run it: no display, no input.
 // Every file and folder below folder.
 std::set<fs::path> Listing(const fs::path& folder) {
   std::set<fs::path> names;
@@ -52,29 +50,11 @@ std::set<fs::path> Listing(const fs::path& folder) {
   return names;
 }
 
+// The program copied alone into a fresh folder, with its settings file beside
+// it, run there as the automatic checks run it: no display, no input.
 class CommandLineTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    fs::copy_file(TUNELARK_EXE, dir / "tunelark");
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    // A table layout, so a page shows that these settings were read.
-    ApplyDefaults();
-    Settings.UseTable = 1;
-    StoreSettings("stored.m3u", "stored.html");
-  }
-
-  // Saving would write the same bytes again, so an old time tells whether
-  // the file was written at all.
-  void StoreSettings(const std::string& source, const std::string& dest) {
-    SaveSettings(source, dest, dir / "tunelark.dat");
-    storedSettings = ReadBytes(dir / "tunelark.dat");
-    fs::last_write_time(dir / "tunelark.dat", StoredTime);
-  }
-
-  void ExpectSettingsUntouched() {
-    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
-    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), StoredTime);
-  }
+  void ExpectSettingsUntouched() const { folder.ExpectSettingsUntouched(); }
 
   struct TRun {
     bool ended;
@@ -162,15 +142,13 @@ protected:
     return run;
   }
 
-  static inline const fs::file_time_type StoredTime =
-      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
-  TTempDir dir;
+  TProgramFolder folder{TUNELARK_EXE, "tunelark"};
+  const TTempDir& dir = folder.Dir;
   const fs::path home = dir.path / "home";
   // Standard output, kept apart from the program's folder.
   TTempDir outputDir;
   const std::string outputFile = outputDir / "stdout";
   std::optional<std::string> otherOutput;
-  std::string storedSettings;
 };
 
 TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
@@ -307,40 +285,6 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerSafelyOrSayTheyCannot) {
   otherOutput.reset();
 }
 
-TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
-  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
-  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
-  WriteBytes(dir / "exists.m3u", ThreeSongs);
-  WriteBytes(dir / "exists.HTM", "old page");
-  struct {
-    const char* name;
-    const char* playlist;
-    int status;
-    const char* box;
-  } const cases[] = {
-      {"invalid playlist", "header.m3u", ExitNothingConverted, "Error: Invalid playlist.\n"},
-      {"page exists and is not replaced without consent", "exists.m3u", ExitNothingConverted,
-       "Warning: The destination file already exists. Overwrite? Cancel\n"},
-      {"malformed duration", "bad.m3u", ExitErrorRaised,
-       "Tunelark: '6x' is not a valid integer value.\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun run = Run({c.playlist, "auto"});
-    EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_THAT(run.errors, HasSubstr(c.box));
-    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
-  }
-  EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
-  // The failing run leaves its page as far as it was written: the head and
-  // the opening of the table.
-  EXPECT_EQ(ReadBytes(dir / "bad.HTM"),
-            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n"
-            "<body>\r\n<p align=\"center\">\r\n<table>\r\n");
-  ExpectSettingsUntouched();
-}
-
 // A name that is not UTF-8 (a Latin-1 "é") names its file all the same, and
 // playlist text reaches the terminal with its control characters escaped.
 TEST_F(CommandLineTest, PathsAreBytesAndMessagesCannotSteerTheTerminal) {
@@ -397,64 +341,12 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerUnlessAFileHasTheirName) {
   EXPECT_THAT(run.errors, HasSubstr("Error: Source file is not an m3u file."));
 }
 
-TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
-  WriteBytes(dir / "tunelark.dat", "short");
-  const TRun run = Run({"list.m3u", "auto"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitErrorRaised);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Read beyond end of file.\n"));
-  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
-}
-
 TEST_F(CommandLineTest, AutoWithoutSettingsFileLeavesNoneBehind) {
   fs::remove(dir / "tunelark.dat");
   const TRun run = Run({"list.m3u", "auto"});
   EXPECT_EQ(run.status, ExitConverted);
   EXPECT_TRUE(fs::exists(dir / "list.HTM"));
   EXPECT_FALSE(fs::exists(dir / "tunelark.dat"));
-}
-
-TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
-  WriteBytes(dir / "two.m3u", TwoSongs);
-  StoreSettings(dir / "two.m3u", dir / "two.html");
-  TRun run = Run({"runlast"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitConverted);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 2 files added.\n"));
-  EXPECT_TRUE(fs::exists(dir / "two.html"));
-  ExpectSettingsUntouched();
-
-  // One song keeps the window open for the user to look at; with no screen
-  // to show it on, the program ends instead of waiting forever.
-  WriteBytes(dir / "one.m3u", OneSong);
-  StoreSettings(dir / "one.m3u", dir / "one.html");
-  run = Run({"runlast"});
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.status, ExitWindowUnseen);
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: Conversion successful! 1 files added.\n"));
-  EXPECT_THAT(run.errors, HasSubstr("Tunelark: No screen to show the window on.\n"));
-  EXPECT_TRUE(fs::exists(dir / "one.html"));
-  ExpectSettingsUntouched();
-}
-
-TEST_F(CommandLineTest, OtherFormsConvertNothingAndWantTheWindow) {
-  struct {
-    const char* name;
-    std::vector<std::string> arguments;
-  } const cases[] = {
-      {"a path alone", {"list.m3u"}},
-      {"auto in capitals", {"list.m3u", "AUTO"}},
-      {"auto alone", {"auto"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun run = Run(c.arguments);
-    EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.status, ExitWindowUnseen);
-    EXPECT_THAT(run.errors, Not(HasSubstr("successful")));
-    EXPECT_FALSE(fs::exists(dir / "list.HTM"));
-    ExpectSettingsUntouched();
-  }
 }
 
 }  // namespace

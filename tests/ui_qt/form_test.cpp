@@ -49,7 +49,6 @@ protected:
     Settings = {};
     AddedCount = 0;
     WriteBytes(dir / "list.m3u", ThreeSongs);
-    WriteBytes(dir / "bad.m3u", BadDuration);
   }
 
   TForm1& Open() {
@@ -109,62 +108,18 @@ TEST_F(FormTest, SameNameRuleRewritesTheDestinationAtEveryKeystroke) {
                                  "d/a.HTM"));
 }
 
-TEST_F(FormTest, BrowseDialogsOpenInTheOtherFieldsFolder) {
-  std::filesystem::create_directory(dir.path / "pages");
-  const QString folder = QString::fromStdString(dir.path.string());
-  struct {
-    const char* button;
-    const char* otherField;
-    QString otherText;
-    QString opensIn;
-    const char* field;
-  } const cases[] = {
-      {"SourceButton", "DestEdit", folder + "/pages/x.html", folder + "/pages", "SourceEdit"},
-      {"DestButton", "SourceEdit", folder + "/list.m3u", folder, "DestEdit"},
-  };
-  Open();
-  // A file dialog keeps history in Qt's settings: none exists before the user browses.
-  EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.button);
-    dialogs.FileDialogFolders.clear();
-    Type(*form, c.otherField, c.otherText);
-    Type(*form, c.field, "before");
-    dialogs.FileChoice = std::nullopt;
-    Click(*form, c.button);
-    EXPECT_EQ(Text(c.field), "before");
-    dialogs.FileChoice = "/chosen/file";
-    Click(*form, c.button);
-    EXPECT_EQ(Text(c.field), "/chosen/file");
-    EXPECT_THAT(dialogs.FileDialogFolders, ElementsAre(c.opensIn, c.opensIn));
-  }
-}
-
 // Drags onto the window, as a file manager starts them, at the middle of a
-// control; whether the window took the drop.
+// control; whether the window took the drop. Which files a drop may bring is
+// tested with the behaviour both front ends share: here, how Qt brings them.
 class DropTest : public FormTest {
 protected:
   bool Drop(const char* onto, QMimeData& data,
             Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
-    QWidget& target = Control<QWidget>(*form, onto);
-    const QPointF at = QRectF(target.rect()).center();
-    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &enter);
-    if (!enter.isAccepted())
-      return false;
-    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &drop);
-    // A move would have the file manager take the playlist away.
-    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
-    return drop.isAccepted();
-  }
-  static QUrl FileUrl(const std::string& encodedPath) {
-    return QUrl("file://" + QString::fromStdString(encodedPath));
+    return DragAndDrop(Control<QWidget>(*form, onto), data, actions);
   }
 };
 
-TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
+TEST_F(DropTest, APlaylistDroppedOnAnyControlKeepsTheBytesOfItsName) {
   std::filesystem::create_directory(dir.path / "music");
   WriteBytes(dir / "music/caf\xE9.m3u", ThreeSongs);
   Open();
@@ -175,7 +130,7 @@ TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
     Type(*form, "SourceEdit", "before.m3u");
     QMimeData data;
     // A name that is not UTF-8 keeps its bytes.
-    data.setUrls({FileUrl(dir / "music/caf%E9.m3u")});
+    data.setUrls({FileUrl(dir / "music/caf\xE9.m3u")});
     data.setText("file://" + QString::fromStdString(dir / "music/caf%E9.m3u"));
     EXPECT_TRUE(Drop(onto, data));
     EXPECT_EQ(ToStd(Text("SourceEdit")), dir / "music/caf\xE9.m3u");
@@ -186,17 +141,13 @@ TEST_F(DropTest, ADroppedPlaylistBecomesTheSourceAndTheSameNameRuleFollows) {
   EXPECT_FALSE(std::filesystem::exists(dir / "music/caf\xE9.HTM"));
 }
 
-TEST_F(DropTest, AnythingButOnePlaylistFileIsRefused) {
-  std::filesystem::create_directory(dir.path / "folder.m3u");
+TEST_F(DropTest, AnythingButAFileOfThisMachineToCopyIsRefused) {
   struct {
     const char* name;
     QList<QUrl> urls;
     QString text;
     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
   } const cases[] = {
-      {"two playlists", {FileUrl(dir / "list.m3u"), FileUrl(dir / "bad.m3u")}, {}},
-      {"a folder", {FileUrl(dir / "folder.m3u")}, {}},
-      {"a file that is not there", {FileUrl(dir / "gone.m3u")}, {}},
       {"a file on another machine", {QUrl("file://otherhost" + QString::fromStdString(dir / "list.m3u"))}, {}},
       {"a web address", {QUrl("https://example.org/list.m3u")}, {}},
       {"bare text naming a playlist", {}, QString::fromStdString(dir / "list.m3u")},
@@ -380,6 +331,8 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
        dir / "new.html", "DestEdit"},
   };
   Open();
+  // A file dialog keeps history in Qt's settings: none exists before the user browses.
+  EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     std::vector<std::string> boxes;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include "ScriptedWinDialogs.h"
 #include "WinTest.h"
+#include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/M3uopts.h"
@@ -22,6 +25,22 @@ std::string FullText(HWND control) {
   text.resize(static_cast<std::size_t>(
       SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
+}
+
+// What the shell hands a window when files are dropped on it; the window
+// frees it.
+HDROP DroppedFiles(const std::vector<std::string>& paths) {
+  std::string names;
+  for (const auto& path : paths)
+    names += path + '\0';
+  names += '\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = FALSE;
+  names.copy(reinterpret_cast<char*>(drop + 1), names.size());
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
 }
 
 // The options dialog while it is shown, through its controls' own messages.
@@ -76,12 +95,16 @@ public:
   }
 
   void Open(const std::string& settingsPath) override {
-    form.reset();
-    DrainMessages();
-    form = std::make_unique<TForm1>(dialogs, settingsPath);
-    form->Show(SW_SHOW);
-    SetForegroundWindow(form->Handle());
-    SetFocus(Item(form->Handle(), TMainId::SourceEdit));
+    Make(settingsPath);
+    Show();
+  }
+  std::optional<int> RunCommandLine(const std::string& settingsPath,
+                                    const std::vector<std::string>& arguments) override {
+    Make(settingsPath);
+    const std::optional<int> ending = ::RunCommandLine(form->Steps(), arguments);
+    if (!ending)
+      Show();
+    return ending;
   }
   void Close() override { SendMessageA(form->Handle(), WM_CLOSE, 0, 0); }
   bool IsOpen() const override { return form && IsWindowVisible(form->Handle()); }
@@ -97,6 +120,17 @@ public:
   }
   bool Focused(TMainId control) const override { return GetFocus() == Field(control); }
   bool Enabled(TMainId control) const override { return IsWindowEnabled(Field(control)); }
+
+  void ScriptBrowse(std::optional<std::string> choice) override { dialogs.FileChoice = std::move(choice); }
+  std::vector<std::string> BrowseFolders() const override {
+    std::vector<std::string> folders;
+    for (const TFileDialogCall& call : dialogs.FileDialogs)
+      folders.push_back(call.Folder);
+    return folders;
+  }
+  void Drop(const std::vector<std::string>& paths) override {
+    SendMessageA(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(paths)), 0);
+  }
 
   // The edit's own line breaks are CR LF.
   std::vector<std::string> MemoLines() const override {
@@ -176,6 +210,17 @@ public:
   }
 
 private:
+  void Make(const std::string& settingsPath) {
+    form.reset();
+    DrainMessages();
+    form = std::make_unique<TForm1>(dialogs, settingsPath);
+  }
+  void Show() {
+    form->Show(SW_SHOW);
+    SetForegroundWindow(form->Handle());
+    SetFocus(Field(TMainId::SourceEdit));
+  }
+
   HWND Field(TMainId id) const { return Item(form->Handle(), id); }
 
   // The script, run by the dialog's modal loop while the dialog is shown and

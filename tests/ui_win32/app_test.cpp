@@ -7,7 +7,6 @@
 #include <shlobj.h>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "Playlists.h"
+#include "ProgramFolder.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "WinTest.h"
@@ -82,30 +82,12 @@ std::vector<TShownWindow> ShownWindowsOf(DWORD process) {
 
 // The real tunelark.exe copied alone into a fresh folder, with its settings
 // file beside it, run there as a user would start it. Its message boxes are
-// read and answered as they come: OK, or for the question the next answer of
-// the script. Where the window is to stay open for the user, it is closed with
-// its close box once it shows without a box (every box of the command line
-// comes before the window).
+// read and answered as they come, with OK. Where the window is to stay open
+// for the user, it is closed with its close box once it shows without a box
+// (every box of the command line comes before the window).
 class CommandLineTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    fs::copy_file(TUNELARK_EXE, dir / "tunelark.exe");
-    WriteBytes(dir / "list.m3u", ThreeSongs);
-    ApplyDefaults();
-    Settings.UseTable = 1;
-    StoreSettings("stored.m3u", "stored.html");
-  }
-
-  void StoreSettings(const std::string& source, const std::string& dest) {
-    SaveSettings(source, dest, dir / "tunelark.dat");
-    storedSettings = ReadBytes(dir / "tunelark.dat");
-    storedTime = fs::last_write_time(dir / "tunelark.dat") - std::chrono::hours(24);
-    fs::last_write_time(dir / "tunelark.dat", storedTime);
-  }
-  void ExpectSettingsUntouched() {
-    EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), storedSettings);
-    EXPECT_EQ(fs::last_write_time(dir / "tunelark.dat"), storedTime);
-  }
+  void ExpectSettingsUntouched() const { folder.ExpectSettingsUntouched(); }
 
   struct TRun {
     int status = -1;
@@ -116,7 +98,7 @@ protected:
 
   enum TEnding { EndsItself, StaysOpen };
 
-  TRun Run(const std::string& arguments, TEnding ending = EndsItself, std::deque<int> answers = {}) {
+  TRun Run(const std::string& arguments, TEnding ending = EndsItself) {
     TRun run;
     std::string commandLine = Quoted(program) + " " + arguments;
     STARTUPINFOA start{};
@@ -144,13 +126,8 @@ protected:
           // window of its own.
           if (!answered.insert(shown.Window).second) continue;
           const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
-          int answer = IDOK;
-          if (shown.Caption == "Warning" && !answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-          }
           run.boxes.push_back(shown.Caption + ": " + text);
-          PostMessageA(shown.Window, WM_COMMAND, answer, 0);
+          PostMessageA(shown.Window, WM_COMMAND, IDOK, 0);
           break;
         }
         if (shown.ClassName == "TForm1") {
@@ -175,39 +152,23 @@ protected:
     return run;
   }
 
-  TTempDir dir;
+  TProgramFolder folder{TUNELARK_EXE, "tunelark.exe"};
+  const TTempDir& dir = folder.Dir;
   // The program the runs start.
   std::string program = dir / "tunelark.exe";
-  std::string storedSettings;
-  fs::file_time_type storedTime;
 };
 
-// The page of each layout is the one the Linux program writes, byte for byte
-// but the date, from the settings beside the program.
+// The program is wired: it writes the page the Linux program writes, byte
+// for byte but the date, from the settings beside it, and ends. What each
+// form of the command line does is tested with the behaviour both front ends
+// share.
 TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
-  struct {
-    const char* golden;
-    TFlag useList, useTable;
-  } const cases[] = {
-      {"pages/paragraphs.html", 0, 0},
-      {"pages/lists.html", 1, 0},
-      {"pages/table.html", 0, 1},
-      {"pages/both-layouts.html", 1, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.golden);
-    ApplyDefaults();
-    Settings.UseList = c.useList;
-    Settings.UseTable = c.useTable;
-    StoreSettings("stored.m3u", "stored.html");
-    fs::remove(dir / "list.HTM");
-    const TRun run = Run("list.m3u auto");
-    EXPECT_EQ(run.status, ExitConverted);
-    EXPECT_THAT(run.boxes, ElementsAre(ConvertedThree));
-    EXPECT_FALSE(run.windowLeftOpen);
-    EXPECT_EQ(Masked(ReadBytes(dir / "list.HTM")), ReadBytes(TestData(c.golden)));
-    ExpectSettingsUntouched();
-  }
+  const TRun run = Run("list.m3u auto");
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.boxes, ElementsAre(ConvertedThree));
+  EXPECT_FALSE(run.windowLeftOpen);
+  EXPECT_EQ(Masked(ReadBytes(dir / "list.HTM")), ReadBytes(TestData("pages/table.html")));
+  ExpectSettingsUntouched();
 }
 
 // Windows splits the command line at blanks outside quotes.
@@ -233,100 +194,6 @@ TEST_F(CommandLineTest, APlaylistAtALongPathConverts) {
   const TRun shown = Run(Quoted(list), StaysOpen);
   EXPECT_TRUE(shown.boxes.empty());
   EXPECT_EQ(shown.source, list);
-}
-
-TEST_F(CommandLineTest, AutoThatConvertsNothingOrFailsEndsWithAnErrorStatus) {
-  WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
-  WriteBytes(dir / "bad.m3u", "#EXTM3U\r\n#EXTINF:6x,A - B\r\nb.mp3\r\n");
-  WriteBytes(dir / "exists.m3u", ThreeSongs);
-  WriteBytes(dir / "exists.HTM", "old page");
-  struct {
-    const char* name;
-    const char* playlist;
-    int status;
-    std::vector<std::string> boxes;
-  } const cases[] = {
-      {"invalid playlist", "header.m3u", ExitNothingConverted, {"Error: Invalid playlist."}},
-      {"page exists and is not replaced without consent", "exists.m3u", ExitNothingConverted,
-       {"Warning: The destination file already exists. Overwrite?"}},
-      {"malformed duration", "bad.m3u", ExitErrorRaised,
-       {"Tunelark: '6x' is not a valid integer value."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TRun run = Run(std::string(c.playlist) + " auto", EndsItself, {IDCANCEL});
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.boxes, c.boxes);
-    EXPECT_FALSE(run.windowLeftOpen);
-  }
-  EXPECT_EQ(ReadBytes(dir / "exists.HTM"), "old page");
-  // The failing run leaves its page as far as it was written: the head and
-  // the opening of the table.
-  EXPECT_EQ(ReadBytes(dir / "bad.HTM"),
-            "<html>\r\n<head>\r\n   <title>Playlist converted from bad.m3u</title>\r\n</head>\r\n"
-            "<body>\r\n<p align=\"center\">\r\n<table>\r\n");
-  ExpectSettingsUntouched();
-
-  // With OK to the question the page is replaced.
-  const TRun run = Run("exists.m3u auto", EndsItself, {IDOK});
-  EXPECT_EQ(run.status, ExitConverted);
-  EXPECT_THAT(run.boxes, ElementsAre("Warning: The destination file already exists. Overwrite?",
-                                     ConvertedThree));
-}
-
-TEST_F(CommandLineTest, RunlastEndsOnlyWhenMoreThanOneSongWasWritten) {
-  WriteBytes(dir / "two.m3u", TwoSongs);
-  StoreSettings(dir / "two.m3u", dir / "two.html");
-  TRun run = Run("runlast");
-  EXPECT_EQ(run.status, ExitConverted);
-  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Conversion successful! 2 files added."));
-  EXPECT_FALSE(run.windowLeftOpen);
-  EXPECT_TRUE(fs::exists(dir / "two.html"));
-  ExpectSettingsUntouched();
-
-  // One song keeps the window open for the user; closing it saves the settings.
-  WriteBytes(dir / "one.m3u", OneSong);
-  StoreSettings(dir / "one.m3u", dir / "one.html");
-  run = Run("runlast", StaysOpen);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Conversion successful! 1 files added."));
-  EXPECT_TRUE(run.windowLeftOpen);
-  EXPECT_EQ(run.source, dir / "one.m3u");
-  EXPECT_TRUE(fs::exists(dir / "one.html"));
-  EXPECT_NE(fs::last_write_time(dir / "tunelark.dat"), storedTime);
-}
-
-TEST_F(CommandLineTest, OtherFormsConvertNothingAndOpenTheWindow) {
-  struct {
-    const char* name;
-    const char* arguments;
-    const char* source;
-  } const cases[] = {
-      {"a path alone", "list.m3u", "list.m3u"},
-      {"auto in capitals", "list.m3u AUTO", "list.m3u"},
-      {"auto alone", "auto", "stored.m3u"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    // Closing the window of the case before saved its paths.
-    StoreSettings("stored.m3u", "stored.html");
-    const TRun run = Run(c.arguments, StaysOpen);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_THAT(run.boxes, IsEmpty());
-    EXPECT_TRUE(run.windowLeftOpen);
-    EXPECT_EQ(run.source, c.source);
-    EXPECT_FALSE(fs::exists(dir / "list.HTM"));
-  }
-}
-
-TEST_F(CommandLineTest, DamagedSettingsEndAnAutoRunWithAnErrorStatus) {
-  WriteBytes(dir / "tunelark.dat", "short");
-  const TRun run = Run("list.m3u auto");
-  EXPECT_EQ(run.status, ExitErrorRaised);
-  // Once as the window loads them, once as the conversion's end loads them again.
-  EXPECT_THAT(run.boxes, ElementsAre("Tunelark: Read beyond end of file.", ConvertedThree,
-                                     "Tunelark: Read beyond end of file."));
-  EXPECT_EQ(ReadBytes(dir / "tunelark.dat"), "short");
 }
 
 #ifdef TUNELARK_SETUP

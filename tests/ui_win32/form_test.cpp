@@ -7,8 +7,6 @@
 #include <vector>
 
 #include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
 
 #include "ScriptedWinDialogs.h"
 #include "Playlists.h"
@@ -180,6 +178,8 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_FALSE(IsWindowVisible(dialog));
   // The boxes belong to the main window too.
   EXPECT_EQ(dialogs.Owner, form->Handle());
+  // The shell hands the window the files dropped on it.
+  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
@@ -225,20 +225,6 @@ TEST_F(FormTest, TheFocusComesBackWithTheWindow) {
   DestroyWindow(other);
 }
 
-// What the shell hands a window when files are dropped on it.
-HDROP DroppedFiles(const std::vector<std::string>& paths) {
-  std::string names;
-  for (const auto& path : paths)
-    names += path + '\0';
-  names += '\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = FALSE;
-  names.copy(reinterpret_cast<char*>(drop + 1), names.size());
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
 // Under a code page that is not UTF-8 (1252), the output area shows a UTF-8
 // playlist's text (a .m3u8, or a .m3u with the byte-order mark) through the
 // wide calls: every character, Greek, CJK and emoji too, and bytes that are
@@ -359,28 +345,6 @@ TEST_F(FormTest, ShiftF10OpensTheEditsEntriesWithOpenPageInBrowserLast) {
   EXPECT_THAT(dialogs.ShellOpened, IsEmpty());
 }
 
-TEST_F(FormTest, ADroppedPlaylistBecomesTheSource) {
-  Open();
-  Settings.SameName = 1;
-  struct {
-    const char* name;
-    std::vector<std::string> files;
-    std::string source;
-  } const cases[] = {
-      {"a folder", {dir.path.string()}, ""},
-      {"a file that is not there", {dir / "gone.m3u"}, ""},
-      {"two files", {dir / "list.m3u", dir / "bad.m3u"}, ""},
-      {"one playlist", {dir / "list.m3u"}, dir / "list.m3u"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SendMessageA(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(c.files)), 0);
-    EXPECT_EQ(Text(TMainId::SourceEdit), c.source);
-  }
-  EXPECT_EQ(Text(TMainId::DestEdit), dir / "list.HTM");
-  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-}
-
 // Paths deeper than MAX_PATH, typed into the fields, convert and list.
 TEST_F(FormTest, PathsLongerThanMaxPathConvert) {
   const std::string deep = MakeLongPathFolder(dir.path.string());
@@ -397,27 +361,21 @@ TEST_F(FormTest, PathsLongerThanMaxPathConvert) {
   EXPECT_THAT(Text(TMainId::Memo1), ::testing::HasSubstr(" - "));
 }
 
-TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
+// What the system's file dialogs are asked for: the open dialog a playlist
+// that exists, the save dialog a page in a folder that exists, each owned by
+// the window and kept from being resized by the hook. Which folder each opens
+// in is tested with the behaviour both front ends share.
+TEST_F(FormTest, BrowseDialogsAskForAPlaylistAndAPage) {
   Open();
-  Request("", "D:\\pages\\list.html");
-  dialogs.FileChoice = "D:\\lists\\chosen.m3u";
   Press(TMainId::SourceButton);
-  EXPECT_EQ(Text(TMainId::SourceEdit), "D:\\lists\\chosen.m3u");
   Press(TMainId::DestButton);
-  EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
-  dialogs.FileChoice.reset();
-  Press(TMainId::DestButton);
-  EXPECT_EQ(Text(TMainId::DestEdit), "D:\\lists\\chosen.m3u");
-
-  ASSERT_EQ(dialogs.FileDialogs.size(), 3u);
+  ASSERT_EQ(dialogs.FileDialogs.size(), 2u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
   EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
-  EXPECT_EQ(open.Folder, "D:\\pages\\");
-  // Path and file must exist; the read-only box is shown; the hook keeps
-  // the dialog from being resized.
+  // Path and file must exist; the read-only box is shown.
   EXPECT_EQ(open.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                                            OFN_ENABLEHOOK));
   EXPECT_TRUE(open.Hooked);
@@ -427,13 +385,12 @@ TEST_F(FormTest, BrowseDialogsStartInTheOtherFieldsFolder) {
   EXPECT_EQ(save.Filter, "HTML files|*.html;*.htm|");
   EXPECT_EQ(save.DefaultExt, "html");
   EXPECT_EQ(save.StartName, "*.html");
-  EXPECT_EQ(save.Folder, "D:\\lists\\");
   // No replace question: the checks ask when a page is about to be replaced.
   EXPECT_EQ(save.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK));
+  EXPECT_TRUE(save.Hooked);
+  EXPECT_EQ(save.Owner, form->Handle());
   // A field without a folder opens the dialog in the current one.
-  Request("list.m3u", "");
-  Press(TMainId::DestButton);
-  EXPECT_EQ(dialogs.FileDialogs.back().Folder, "");
+  EXPECT_EQ(save.Folder, "");
 }
 
 }  // namespace

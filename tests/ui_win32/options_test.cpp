@@ -82,29 +82,24 @@ TEST_F(OptionsTest, EnterStoresTheControlsAndAStylesheetWithoutItsLinkIsDropped)
   });
 }
 
-TEST_F(OptionsTest, EscapeCancelAndTheCloseBoxChangeNothing) {
+// Escape is Cancel, and so is Enter on the focused Cancel button.
+TEST_F(OptionsTest, EscapeAndEnterOnCancelChangeNothing) {
   const TSettings before = Settings;
-  const std::function<void()> closings[] = {
-      [&] { EXPECT_TRUE(PressKey(dlg->Handle(), VK_ESCAPE)); },
-      [&] { Click(Control(TOptionsId::CancelBtn)); },
-      [&] { SendMessageA(dlg->Handle(), WM_CLOSE, 0, 0); },
-  };
-  for (const auto& close : closings) {
-    const bool ok = Execute([&] {
-      Toggle(TOptionsId::OptAVI);
-      Toggle(TOptionsId::OptSameName);
-      SetFocus(Control(TOptionsId::OptAVI));
-      close();
-    });
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(std::memcmp(&Settings, &before, sizeof before), 0);
-    EXPECT_NE(GetWindow(dlg->Handle(), GW_OWNER), nullptr);
-  }
-  // Enter on the focused Cancel button means Cancel.
+  const bool ok = Execute([&] {
+    Toggle(TOptionsId::OptAVI);
+    Toggle(TOptionsId::OptSameName);
+    SetFocus(Control(TOptionsId::OptAVI));
+    EXPECT_TRUE(PressKey(dlg->Handle(), VK_ESCAPE));
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(std::memcmp(&Settings, &before, sizeof before), 0);
+  EXPECT_NE(GetWindow(dlg->Handle(), GW_OWNER), nullptr);
   EXPECT_FALSE(Execute([&] {
+    Toggle(TOptionsId::OptAVI);
     SetFocus(Control(TOptionsId::CancelBtn));
     PressKey(dlg->Handle(), VK_RETURN);
   }));
+  EXPECT_EQ(std::memcmp(&Settings, &before, sizeof before), 0);
 }
 
 TEST_F(OptionsTest, TabWalksTheKeyboardOrder) {

@@ -4,6 +4,7 @@
 
 #include "conversion/TextList.h"
 #include "platform/FileQueries.h"
+#include "platform/TextReader.h"
 #include "ui/common/Messages.h"
 
 bool TMemoLines::Add(std::string_view line) {
