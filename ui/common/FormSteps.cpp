@@ -101,12 +101,14 @@ void TFormSteps::SourceEditChange() {
 }
 
 void TFormSteps::SourceButtonClick() {
-  if (const auto path = WindowView.ChooseFile(PlaylistDialog, std::string(ExtractFilePath(WindowView.DestText()))))
+  const std::string folder(ExtractFilePath(WindowView.DestText()));
+  if (const auto path = WindowView.ChooseFile(PlaylistDialog, folder))
     WindowView.SetSourceText(*path);
 }
 
 void TFormSteps::DestButtonClick() {
-  if (const auto path = WindowView.ChooseFile(PageDialog, std::string(ExtractFilePath(WindowView.SourceText()))))
+  const std::string folder(ExtractFilePath(WindowView.SourceText()));
+  if (const auto path = WindowView.ChooseFile(PageDialog, folder))
     WindowView.SetDestText(*path);
 }
 
