@@ -30,10 +30,11 @@ namespace fs = std::filesystem;
 // Answers every box at once, and says nothing.
 class TSilentDialogs : public TQtDialogs {
 public:
-  void ShowErrorDialog(const std::string&) override {}
-  bool AskWarning(const std::string&) override { return true; }
-  void ShowMessage(const std::string&) override {}
-  void ShowErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  bool Show(TBoxKind kind, const std::string& text, bool) override {
+    if (kind == TBoxKind::ErrorBox)
+      std::fprintf(stderr, "%s\n", text.c_str());
+    return true;
+  }
   bool ExecDialog(QDialog&) override { return false; }
   std::optional<QString> ExecFileDialog(QFileDialog&) override { return std::nullopt; }
   bool OpenUrl(const QUrl&) override { return true; }

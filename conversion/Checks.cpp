@@ -23,13 +23,13 @@ constexpr std::string_view OverwriteQuestion =
     "The destination file already exists. Overwrite?";
 constexpr std::string_view InvalidPlaylistMsg = "Invalid playlist.";
 
-using TFocus = void (TCheckHost::*)();
+using TFocus = void (TCheckFields::*)();
 
-bool Refuse(TCheckHost& host, bool showMessages, std::string_view message,
-            TFocus focus) {
+bool Refuse(TCheckFields& fields, TCheckBoxes& boxes, bool showMessages,
+            std::string_view message, TFocus focus) {
   if (showMessages)
-    host.ShowError(std::string(message));
-  (host.*focus)();
+    boxes.ShowErrorDialog(std::string(message));
+  (fields.*focus)();
   return false;
 }
 
@@ -42,35 +42,35 @@ bool HasPlaylistHeader(const std::string& path) { return FirstLineIs(path, Playl
 
 }  // namespace
 
-bool CanCreate(TCheckHost& host, bool showMessages, bool needDest) {
-  const std::string source = host.SourceText();
+bool CanCreate(TCheckFields& fields, TCheckBoxes& boxes, bool showMessages, bool needDest) {
+  const std::string source = fields.SourceText();
   if (source.empty())
-    return Refuse(host, showMessages, NoSourceMsg, &TCheckHost::FocusSource);
+    return Refuse(fields, boxes, showMessages, NoSourceMsg, &TCheckFields::FocusSource);
   if (!FileExists(source))
-    return Refuse(host, showMessages, NoSuchSourceMsg, &TCheckHost::FocusSource);
+    return Refuse(fields, boxes, showMessages, NoSuchSourceMsg, &TCheckFields::FocusSource);
 
-  const std::string dest = needDest ? host.DestText() : std::string();
+  const std::string dest = needDest ? fields.DestText() : std::string();
   if (needDest && dest.empty())
-    return Refuse(host, showMessages, NoDestMsg, &TCheckHost::FocusDest);
+    return Refuse(fields, boxes, showMessages, NoDestMsg, &TCheckFields::FocusDest);
 
   if (AsciiUpper(ExtractFileExt(source)) != ".M3U" && !HasUtf8PlaylistName(source))
-    return Refuse(host, showMessages, NotPlaylistMsg, &TCheckHost::FocusSource);
+    return Refuse(fields, boxes, showMessages, NotPlaylistMsg, &TCheckFields::FocusSource);
 
   if (needDest) {
     const std::string destExt = AsciiUpper(ExtractFileExt(dest));
     if (destExt != ".HTM" && destExt != ".HTML")
-      return Refuse(host, showMessages, NotPageMsg, &TCheckHost::FocusDest);
+      return Refuse(fields, boxes, showMessages, NotPageMsg, &TCheckFields::FocusDest);
 
     // The question is the user's only chance to keep the old page, so it is
     // asked even when error messages are not wanted.
     if (!Settings.Overwrite && FileExists(dest) &&
-        !host.AskWarning(std::string(OverwriteQuestion))) {
-      host.FocusDest();
+        !boxes.AskWarning(std::string(OverwriteQuestion))) {
+      fields.FocusDest();
       return false;
     }
   }
 
   if (!HasPlaylistHeader(source))
-    return Refuse(host, showMessages, InvalidPlaylistMsg, &TCheckHost::FocusSource);
+    return Refuse(fields, boxes, showMessages, InvalidPlaylistMsg, &TCheckFields::FocusSource);
   return true;
 }

@@ -27,10 +27,11 @@ namespace fs = std::filesystem;
 class TSilentDialogs : public TWinDialogs {
 public:
   void SetOwner(HWND) override {}
-  void ShowErrorDialog(const std::string&) override {}
-  bool AskWarning(const std::string&) override { return true; }
-  void ShowMessage(const std::string&) override {}
-  void ShowErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  bool Show(TBoxKind kind, const std::string& text, bool) override {
+    if (kind == TBoxKind::ErrorBox)
+      std::fprintf(stderr, "%s\n", text.c_str());
+    return true;
+  }
   bool RunFileDialog(OPENFILENAMEA&, bool) override { return false; }
   void ShellOpen(const std::wstring&) override {}
 };

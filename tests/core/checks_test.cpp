@@ -24,7 +24,7 @@ using testing::ThrowsMessage;
 
 // Answers CanCreate from a script and writes down what it was asked to do, in
 // order, so one list shows message, focus and question together.
-class TScriptedHost : public TCheckHost {
+class TScriptedHost : public TCheckFields, public TCheckBoxes {
 public:
   std::string Source;
   std::string Dest;
@@ -35,7 +35,7 @@ public:
   std::string DestText() const override { return Dest; }
   void FocusSource() override { Events.push_back("focus source"); }
   void FocusDest() override { Events.push_back("focus dest"); }
-  void ShowError(const std::string& message) override {
+  void ShowErrorDialog(const std::string& message) override {
     Events.push_back("error: " + message);
   }
   bool AskWarning(const std::string& question) override {
@@ -194,7 +194,7 @@ TEST_F(CheckTest, ChecksRunInOrderAndStopAtTheFirstProblem) {
         if (showMessages || event.rfind("error: ", 0) != 0)
           expected.push_back(event);
 
-      EXPECT_EQ(CanCreate(host, showMessages, c.needDest), c.expected);
+      EXPECT_EQ(CanCreate(host, host, showMessages, c.needDest), c.expected);
       EXPECT_EQ(host.Events, expected);
     }
   }
@@ -212,7 +212,7 @@ TEST_F(CheckTest, SourceThatCannotBeReadRaisesItsFileError) {
   host.Source = PathOf("unreadable.m3u");
   host.Dest = PathOf("new.htm");
 
-  EXPECT_THAT([&] { CanCreate(host, true, true); }, Throws<TError>());
+  EXPECT_THAT([&] { CanCreate(host, host, true, true); }, Throws<TError>());
   EXPECT_THAT(host.Events, testing::IsEmpty());
   unreadable.reset();
   EXPECT_THAT(FilesHeldOpen(dir.path), testing::IsEmpty());
@@ -230,7 +230,7 @@ TEST_F(CheckTest, PipeOrDeviceAsPlaylistDoesNotExist) {
       TScriptedHost host;
       host.Source = path;
       host.Dest = PathOf("new.htm");
-      EXPECT_FALSE(CanCreate(host, true, needDest));
+      EXPECT_FALSE(CanCreate(host, host, true, needDest));
       EXPECT_EQ(host.Events, (std::vector<std::string>{NoSuchSource, FocusSource}));
     }
   }
@@ -249,7 +249,7 @@ TEST_F(CheckTest, EveryFormOfThePathsGetsTheSameChecks) {
     host.Source = PathOf("list.m3u");
     host.Dest = form.path;
     host.AnswerOK = false;
-    EXPECT_FALSE(CanCreate(host, true, true));
+    EXPECT_FALSE(CanCreate(host, host, true, true));
     EXPECT_EQ(host.Events, (std::vector<std::string>{Overwrite, FocusDest}));
   }
   for (const TPathForm& form : PathForms(dir.path.string(), "list.m3u")) {
@@ -257,7 +257,7 @@ TEST_F(CheckTest, EveryFormOfThePathsGetsTheSameChecks) {
     TScriptedHost host;
     host.Source = form.path;
     host.Dest = PathOf("new.htm");
-    EXPECT_TRUE(CanCreate(host, true, true));
+    EXPECT_TRUE(CanCreate(host, host, true, true));
     EXPECT_TRUE(host.Events.empty());
   }
   fs::current_path(workingFolder);
@@ -287,7 +287,7 @@ TEST_F(CheckTest, HugeFirstLineIsRefusedAfterItsFirstBytes) {
     host.Dest = PathOf("new.htm");
     const long long before = BytesReadSoFar();
 
-    EXPECT_FALSE(CanCreate(host, true, true));
+    EXPECT_FALSE(CanCreate(host, host, true, true));
 
     EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
     EXPECT_EQ(host.Events, (std::vector<std::string>{InvalidPlaylist, FocusSource}));
@@ -323,7 +323,7 @@ TEST_F(CheckTest, PageIsNeverWrittenOverItsOwnPlaylist) {
     TScriptedHost host;
     host.Source = PathOf("list.m3u");
     host.Dest = PathOf(c.dest);
-    ASSERT_TRUE(CanCreate(host, true, true));
+    ASSERT_TRUE(CanCreate(host, host, true, true));
     EXPECT_EQ(host.Events, c.events);
 
     EXPECT_THAT([&] { WritePage(host.Source, host.Dest); },
@@ -353,7 +353,7 @@ TEST_F(CheckTest, PageIsWrittenThroughALinkToAnotherFile) {
   TScriptedHost host;
   host.Source = PathOf("list.m3u");
   host.Dest = PathOf("link.htm");
-  ASSERT_TRUE(CanCreate(host, true, true));
+  ASSERT_TRUE(CanCreate(host, host, true, true));
 
   EXPECT_EQ(WritePage(host.Source, host.Dest), 1);
 
@@ -369,7 +369,7 @@ TEST_F(CheckTest, DestinationWithANulByteIsAnInvalidFilename) {
   TScriptedHost host;
   host.Source = PathOf("list.m3u");
   host.Dest = PathOf("list.m3u") + std::string(1, '\0') + "x.htm";
-  ASSERT_TRUE(CanCreate(host, true, true)) << "no file of that name exists to ask about";
+  ASSERT_TRUE(CanCreate(host, host, true, true)) << "no file of that name exists to ask about";
 
   EXPECT_THAT([&] { WritePage(host.Source, host.Dest); },
               ThrowsMessage<TError>(StrEq("Invalid filename")));

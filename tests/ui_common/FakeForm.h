@@ -39,17 +39,22 @@ public:
 
   std::string SourceText() const override { return Source; }
   std::string DestText() const override { return Dest; }
-  // A field that is given its own text again does not change.
-  void SetSourceText(const std::string& text) override {
-    if (text == Source)
+  // As an edit control does, whatever text it is given.
+  void PutText(TMainId field, const std::string& text) override {
+    if (field == TMainId::DestEdit) {
+      Dest = text;
       return;
+    }
     Source = text;
     Steps.SourceChanged();
   }
-  void SetDestText(const std::string& text) override { Dest = text; }
-  void FocusSource() override { Focus = "source"; }
-  void FocusDest() override { Focus = "dest"; }
-  void EnableDest(bool enabled) override { DestEnabled = enabled; }
+  void PutFocus(TMainId control) override {
+    Focus = control == TMainId::SourceEdit ? "source" : "dest";
+  }
+  void PutEnabled(TMainId control, bool enabled) override {
+    if (control == TMainId::DestEdit)
+      DestEnabled = enabled;
+  }
   TMemoCapacity MemoCapacity() const override { return Capacity; }
   void ShowMemo(const TMemoLines& lines) override {
     Memo = lines.Lines();

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/common/Layout.h"
@@ -14,6 +16,7 @@ class TFakeOptionsView : public TOptionsView {
 public:
   std::map<TOptionsId, bool> Boxes;
   std::map<TOptionsId, int> Indexes;
+  std::map<TOptionsId, std::vector<std::string_view>> Lists;
   std::map<TOptionsId, std::string> Texts;
   std::map<TOptionsId, bool> Enabled;
   std::map<TOptionsId, bool> Visible;
@@ -30,6 +33,9 @@ public:
   }
   int Index(TOptionsId list) const override { return Indexes.at(list); }
   void PutIndex(TOptionsId list, int index) override { Indexes[list] = index; }
+  void FillList(TOptionsId list, std::span<const std::string_view> items) override {
+    Lists[list].assign(items.begin(), items.end());
+  }
   std::string Text(TOptionsId edit) const override { return Texts.at(edit); }
   void PutText(TOptionsId edit, const std::string& text) override { Texts[edit] = text; }
   void PutEnabled(TOptionsId control, bool enabled) override { Enabled[control] = enabled; }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/common/Boxes.h"
+
 // What a test scripts of a window's boxes, and what it reads of them.
 struct TBoxScript {
   // Every box shown, in order: "error: ...", "warning: ...", "message: ...",
@@ -22,20 +24,26 @@ struct TBoxScript {
 template <typename TBase>
 class TScriptedBoxes : public TBase, public TBoxScript {
 public:
-  void ShowErrorDialog(const std::string& message) override { Record("error: " + message); }
-  bool AskWarning(const std::string& question) override {
-    Record("warning: " + question);
-    if (WarningAnswers.empty())
+  bool Show(TBoxKind kind, const std::string& text, bool utf8) override {
+    Record(std::string(utf8 ? "UTF-8 " : "") + Label(kind) + ": " + text);
+    if (!BoxLook(kind).HasCancel || WarningAnswers.empty())
       return false;
     const bool answer = WarningAnswers.front();
     WarningAnswers.pop_front();
     return answer;
   }
-  void ShowMessage(const std::string& message) override { Record("message: " + message); }
-  void ShowErrorBox(const std::string& text) override { Record("error box: " + text); }
-  void ShowUtf8ErrorBox(const std::string& text) override { Record("UTF-8 error box: " + text); }
 
 private:
+  static const char* Label(TBoxKind kind) {
+    switch (kind) {
+      case TBoxKind::Error: return "error";
+      case TBoxKind::Warning: return "warning";
+      case TBoxKind::Message: return "message";
+      case TBoxKind::ErrorBox: break;
+    }
+    return "error box";
+  }
+
   void Record(std::string text) {
     if (OnShow)
       OnShow();

@@ -16,6 +16,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 class OptionsStepsTest : public ::testing::Test {
 protected:
@@ -35,10 +36,15 @@ TEST_F(OptionsStepsTest, OpeningSetsTheBoxesInOrderAndRunsTheRulesOnChangesOnly)
   Settings.UseTable = 1;
   Settings.TitleFormat = 5;  // beyond the five field tags
   Settings.LengthFormat = -3;
+  steps.Created();
   steps.FillControls(Settings);
   // The table, set after the list, unchecks it; unchanged boxes are not set.
   EXPECT_THAT(view.Puts, ElementsAre("OptLength on", "OptFullpage on", "OptUseList on",
                                      "OptUseTable on", "OptUseList off"));
+  // The lists hold their tags.
+  EXPECT_THAT(view.Lists[TOptionsId::ArtistBox], ElementsAreArray(ArtistTags));
+  for (const auto list : {TOptionsId::TitleBox, TOptionsId::LengthBox, TOptionsId::TypeBox})
+    EXPECT_THAT(view.Lists[list], ElementsAreArray(FieldTags)) << PlaceOf(list).Name;
   EXPECT_EQ(view.Indexes[TOptionsId::ArtistBox], 2);
   EXPECT_EQ(view.Indexes[TOptionsId::TitleBox], -1);
   EXPECT_EQ(view.Indexes[TOptionsId::LengthBox], -1);
@@ -115,6 +121,24 @@ TEST(Layout, EveryControlHasOneRow) {
   };
   check(MainControls);
   check(OptionsControls);
+}
+
+// The main window has no default button: Enter presses a focused push
+// button and nothing else. The options dialog's Enter means OK, but on Cancel.
+TEST(Layout, EnterPressesTheFocusedButtonOrOk) {
+  EXPECT_EQ(EnterPresses(TMainId::SourceButton), TMainId::SourceButton);
+  EXPECT_EQ(EnterPresses(TMainId::CreateButton), TMainId::CreateButton);
+  EXPECT_EQ(EnterPresses(TMainId::SourceEdit), TMainId::None);
+  EXPECT_EQ(EnterPresses(TMainId::Memo1), TMainId::None);
+  EXPECT_EQ(EnterPresses(TMainId::GroupBox1), TMainId::None);
+  for (const auto& [control, pressed] : {std::pair{TOptionsId::OKBtn, TOptionsId::OKBtn},
+                                         {TOptionsId::CancelBtn, TOptionsId::CancelBtn},
+                                         {TOptionsId::OptStyle, TOptionsId::OKBtn},
+                                         {TOptionsId::StyleEdit, TOptionsId::OKBtn},
+                                         {TOptionsId::ArtistBox, TOptionsId::OKBtn}}) {
+    SCOPED_TRACE(PlaceOf(control).Name);
+    EXPECT_EQ(EnterPresses(control), pressed);
+  }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ public:
         lines.push_back(ToStd(line));
     return lines;
   }
-  TMemoCapacity Capacity() const override { return TForm1::QtMemoCapacity; }
+  TMemoCapacity Capacity() const override { return OutputAreaCapacity; }
   bool MemoInView() const override {
     return form->rect().contains(Widget<QPlainTextEdit>(TMainId::Memo1).geometry());
   }

@@ -2,10 +2,21 @@
 
 #include <string>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QMessageBox>
+#include <QPushButton>
 
+#include "ScriptedQtDialogs.h"
+#include "settings/Settings.h"
+#include "ui/common/Layout.h"
 #include "ui/qt/Dialogs.h"
+#include "ui/qt/LayoutWidgets.h"
+#include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"
 
 namespace {
@@ -49,6 +60,77 @@ TEST(QtBoxes, ShowTheirTextAsItIsNeverAsMarkup) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(ToStd(label->text()), text);
+}
+
+// Each kind of box in the look the program gives it: a question answers
+// Cancel to Escape and the close box.
+TEST(QtBoxes, EachKindHasItsCaptionSymbolAndButtons) {
+  struct {
+    TBoxKind kind;
+    const char* caption;
+    QMessageBox::Icon icon;
+    bool cancel;
+  } const kinds[] = {
+      {TBoxKind::Error, "Error", QMessageBox::Critical, false},
+      {TBoxKind::Warning, "Warning", QMessageBox::Warning, true},
+      {TBoxKind::Message, "Tunelark", QMessageBox::NoIcon, false},
+      {TBoxKind::ErrorBox, "Tunelark", QMessageBox::Critical, false},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.caption);
+    const auto box = MakeBox(k.kind, "text");
+    EXPECT_EQ(box->windowTitle(), k.caption);
+    EXPECT_EQ(box->icon(), k.icon);
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+    EXPECT_EQ(box->button(QMessageBox::Cancel) != nullptr, k.cancel);
+    if (k.cancel) {
+      EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+    }
+  }
+}
+
+// The frames and the red caption are the layout's: a main window that can be
+// minimised, a dialog that cannot; neither can be maximised.
+TEST(QtLayout, FramesAndCaptionColoursComeFromTheTable) {
+  QWidget window;
+  ApplyWindowFrame(&window, MainWindow);
+  EXPECT_EQ(window.windowType(), Qt::Window);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  QDialog dialog;
+  ApplyWindowFrame(&dialog, OptionsWindow);
+  EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+  EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+  const auto* create = Make<QPushButton>(&window, TMainId::CreateButton);
+  const auto* text = Make<QPushButton>(&window, TMainId::TextButton);
+  EXPECT_EQ(create->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+  EXPECT_NE(text->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+}
+
+// Enter in the options dialog means OK, but on Cancel, wherever the focus is.
+TEST(QtOptions, EnterMeansOkUnlessCancelHasTheFocus) {
+  struct {
+    const char* control;
+    bool ok;
+  } const rows[] = {
+      {"OKBtn", true}, {"CancelBtn", false}, {"OptType", true}, {"ArtistBox", true},
+      {"HTMLTitleEdit", true},
+  };
+  TScriptedQtDialogs dialogs;
+  TOptionsDlg options(dialogs);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.control);
+    ApplyDefaults();
+    dialogs.DialogScript = [&](QDialog& dialog) {
+      auto* control = dialog.findChild<QWidget*>(row.control);
+      ASSERT_NE(control, nullptr);
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_Return);
+    };
+    EXPECT_EQ(options.Execute(), row.ok);
+  }
+  EXPECT_EQ(dialogs.DialogScriptRuns, static_cast<int>(std::size(rows)));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ namespace {
 // The real boxes, but the success message, which would cover the window.
 class TQuietDialogs : public TWinSystemDialogs {
 public:
-  void ShowMessage(const std::string&) override {}
+  bool Show(TBoxKind kind, const std::string& text, bool utf8) override {
+    return kind == TBoxKind::Message || TWinSystemDialogs::Show(kind, text, utf8);
+  }
 };
 
 void Settle() {

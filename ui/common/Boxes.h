@@ -6,26 +6,61 @@
 #include <string_view>
 #include <utility>
 
+#include "conversion/Checks.h"
 #include "platform/FileError.h"
 #include "ui/common/Messages.h"
 
+// The kinds of box the program shows.
+enum class TBoxKind {
+  Error,     // a refused request
+  Warning,   // a question before something is replaced
+  Message,   // a result
+  ErrorBox,  // a raised error
+};
+
+enum class TBoxSymbol { None, Error, Warning };
+
+// How a box of each kind looks and what it answers. Every box has an "OK"
+// button, the default; a box with Cancel is a question, and closing it, or
+// Escape, answers Cancel.
+struct TBoxLook {
+  std::string_view Caption;
+  TBoxSymbol Symbol;
+  bool HasCancel;
+};
+
+constexpr TBoxLook BoxLook(TBoxKind kind) {
+  switch (kind) {
+    case TBoxKind::Error: return {"Error", TBoxSymbol::Error, false};
+    case TBoxKind::Warning: return {"Warning", TBoxSymbol::Warning, true};
+    case TBoxKind::Message: return {ApplicationTitle, TBoxSymbol::None, false};
+    case TBoxKind::ErrorBox: break;
+  }
+  return {ApplicationTitle, TBoxSymbol::Error, false};
+}
+
 // The message boxes of the platform, text only. Everything that waits for
 // the user goes through a front end's boxes, so that a test can answer.
-class TBoxes {
+// A front end writes Show alone, with its system's box in the look of
+// BoxLook(kind); the named calls are the program's.
+class TBoxes : public TCheckBoxes {
 public:
-  virtual ~TBoxes() = default;
-  // Caption "Error", error symbol, one "OK" button.
-  virtual void ShowErrorDialog(const std::string& message) = 0;
-  // Caption "Warning", warning symbol, "OK" and "Cancel"; true for OK.
-  virtual bool AskWarning(const std::string& question) = 0;
-  // Captioned with the application title, no symbol, one "OK" button.
-  virtual void ShowMessage(const std::string& message) = 0;
-  // The box that reports a raised error: application title, error symbol,
-  // one "OK" button. The text arrives already finished (ErrorBoxText).
-  virtual void ShowErrorBox(const std::string& text) = 0;
-  // The same box for a text that holds a UTF-8 playlist's text: shown as
-  // UTF-8 where the boxes otherwise take the system's 8-bit text.
-  virtual void ShowUtf8ErrorBox(const std::string& text) { ShowErrorBox(text); }
+  // Shows a box of kind with text, which is the system's 8-bit text, or
+  // UTF-8 where utf8 says so (a UTF-8 playlist's). True when it was answered
+  // OK; a box without Cancel may return anything.
+  virtual bool Show(TBoxKind kind, const std::string& text, bool utf8) = 0;
+
+  void ShowErrorDialog(const std::string& message) final { Show(TBoxKind::Error, message, false); }
+  // True for OK.
+  bool AskWarning(const std::string& question) final {
+    return Show(TBoxKind::Warning, question, false);
+  }
+  void ShowMessage(const std::string& message) { Show(TBoxKind::Message, message, false); }
+  // The box that reports a raised error. The text arrives already finished
+  // (ErrorBoxText).
+  void ShowErrorBox(const std::string& text) { Show(TBoxKind::ErrorBox, text, false); }
+  // The same box for a text that holds a UTF-8 playlist's text.
+  void ShowUtf8ErrorBox(const std::string& text) { Show(TBoxKind::ErrorBox, text, true); }
 };
 
 // The message with a full stop added when its last character's code is

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "conversion/Checks.h"
 #include "conversion/PageWriter.h"
 #include "platform/FileQueries.h"
 #include "platform/Paths.h"
@@ -91,29 +92,31 @@ void TFormSteps::FormCreate() {
 }
 
 void TFormSteps::FormClose() {
-  SaveSettings(SourceText(), DestText(), SettingsFile);
+  SaveSettings(WindowView.SourceText(), WindowView.DestText(), SettingsFile);
 }
 
 void TFormSteps::SourceEditChange() {
   if (Settings.SameName)
-    WindowView.SetDestText(SameNameDest(SourceText()));
+    WindowView.SetDestText(SameNameDest(WindowView.SourceText()));
 }
 
 void TFormSteps::SourceButtonClick() {
-  if (const auto path = WindowView.ChooseFile(PlaylistDialog, std::string(ExtractFilePath(DestText()))))
+  const std::string folder(ExtractFilePath(WindowView.DestText()));
+  if (const auto path = WindowView.ChooseFile(PlaylistDialog, folder))
     WindowView.SetSourceText(*path);
 }
 
 void TFormSteps::DestButtonClick() {
-  if (const auto path = WindowView.ChooseFile(PageDialog, std::string(ExtractFilePath(SourceText()))))
+  const std::string folder(ExtractFilePath(WindowView.SourceText()));
+  if (const auto path = WindowView.ChooseFile(PageDialog, folder))
     WindowView.SetDestText(*path);
 }
 
 bool TFormSteps::CreateButtonClick() {
-  if (!CanCreate(*this, true, true))
+  if (!CanCreate(WindowView, WindowBoxes, true, true))
     return false;
-  const std::string dest = DestText();
-  WritePage(SourceText(), dest);
+  const std::string dest = WindowView.DestText();
+  WritePage(WindowView.SourceText(), dest);
   // By its full path: a file dialog may change the current folder.
   WrittenPage = FullPath(dest);
   WindowView.ShowMemo(PageForMemo(dest, WindowView.MemoCapacity(), PlaylistInIsUtf8()));
@@ -128,18 +131,18 @@ void TFormSteps::OptionsButtonClick() {
   // With the same-name rule the destination follows the source alone.
   const bool sameName = Settings.SameName != 0;
   if (sameName)
-    WindowView.SetDestText(SameNameDest(SourceText()));
+    WindowView.SetDestText(SameNameDest(WindowView.SourceText()));
   WindowView.EnableDest(!sameName);
 }
 
 void TFormSteps::TextButtonClick() {
-  if (!CanCreate(*this, true, false))
+  if (!CanCreate(WindowView, WindowBoxes, true, false))
     return;
   TMemoLines list(WindowView.MemoCapacity());
   {
     // The lines listed before a failure stay in view.
     const TOnExit show([&] { WindowView.ShowMemo(list); });
-    ListForMemo(SourceText(), list);
+    ListForMemo(WindowView.SourceText(), list);
   }
   WindowView.ShowResultArea();
 }
@@ -148,28 +151,4 @@ void TFormSteps::TextButtonClick() {
 void TFormSteps::OpenPageItemClick() {
   if (const auto page = PageToOpen())
     WindowView.OpenInBrowser(*page);
-}
-
-std::string TFormSteps::SourceText() const {
-  return WindowView.SourceText();
-}
-
-std::string TFormSteps::DestText() const {
-  return WindowView.DestText();
-}
-
-void TFormSteps::FocusSource() {
-  WindowView.FocusSource();
-}
-
-void TFormSteps::FocusDest() {
-  WindowView.FocusDest();
-}
-
-void TFormSteps::ShowError(const std::string& message) {
-  WindowBoxes.ShowErrorDialog(message);
-}
-
-bool TFormSteps::AskWarning(const std::string& question) {
-  return WindowBoxes.AskWarning(question);
 }

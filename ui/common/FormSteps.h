@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/Checks.h"
 #include "ui/common/FormView.h"
 #include "ui/common/Layout.h"
 
@@ -23,7 +22,7 @@ std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths);
 
 // What the main window does, written once for every front end, over the
 // front end's view of the window (TFormView) and its boxes.
-class TFormSteps : private TCheckHost {
+class TFormSteps {
 public:
   // The window's view and boxes, and the settings file it loads and saves.
   TFormSteps(TFormView& view, TBoxes& boxes, std::string settingsPath);
@@ -77,14 +76,6 @@ public:
   TBoxes& Boxes() const { return WindowBoxes; }
 
 private:
-  // What the checks ask of the window.
-  std::string SourceText() const override;
-  std::string DestText() const override;
-  void FocusSource() override;
-  void FocusDest() override;
-  void ShowError(const std::string& message) override;
-  bool AskWarning(const std::string& question) override;
-
   TFormView& WindowView;
   TBoxes& WindowBoxes;
   const std::string SettingsFile;

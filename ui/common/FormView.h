@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/Checks.h"
+#include "ui/common/Layout.h"
 #include "ui/common/MemoLines.h"
 
 // A browse dialog as every front end shows it: one filter, a start name, and
@@ -33,45 +35,71 @@ inline constexpr TBrowseDialog PageDialog{
     "SDlg", true, "HTML files", PagePatterns, "html", "*.html", false};
 
 // The main window as a front end shows it: what the shared steps (TFormSteps,
-// which hold it) ask of the window. A front end implements it over its
-// controls and dialogs, gives it to its TFormSteps with its boxes (TBoxes),
-// and reports every event of the window to those steps, which run each step
-// and report what it raises: nothing else of the window decides anything.
+// which hold it) ask of the window. A front end implements the virtual calls
+// below over its controls and dialogs, gives it to its TFormSteps with its
+// boxes (TBoxes), and reports every event of the window to those steps, which
+// run each step and report what it raises: nothing else of the window
+// decides anything. The rules of the fields (a text given again changes
+// nothing, a disabled destination takes no focus) are kept here, over the
+// front end's plain calls.
 //
 // What the front end owes beyond the calls below:
-// - A change of SourceEdit's text, typed or put by SetSourceText, is
-//   reported (TFormSteps::SourceChanged), which runs the same-name rule.
-//   SetSourceText with the text the field holds already is no change and is
-//   not reported.
-// - The window is made with ClientHeight; ShowResultArea makes it taller.
-// - Focus, enabling and texts are those of the layout's controls (Layout.h).
+// - Creation order: the controls are made in the order of the layout table
+//   (MainControls), then the window's TFormSteps::Created runs, then the
+//   options dialog is made. The window is made with the frame's client size
+//   (MainWindow), in the frame's style (TFrameKind), centred on the screen's
+//   work area; ShowResultArea makes it taller.
+// - Focus, enabling, texts, captions and their colours are those of the
+//   layout's controls (Layout.h).
+// - A change of SourceEdit's text, typed or put by PutText, is reported
+//   (TFormSteps::SourceChanged), which runs the same-name rule.
+// - Enter presses the button EnterPresses names for the focused control;
+//   Space presses a focused button as the system does.
+// - The output area is read-only; the user can select and copy its text.
+// - Files dropped anywhere on the window, on its fields too, are reported
+//   (TFormSteps::Dropped) by their paths on this machine; the steps decide
+//   whether a drop brings a playlist (DroppedPlaylist), and a drop they
+//   would refuse is refused as it is dragged in. A drop that moves a file is
+//   taken as a copy: the file stays where it was.
+// - Closing the window is reported (TFormSteps::Closing), which saves the
+//   settings; the window then closes even when saving failed.
 // - The output area's context menu, opened with the right mouse button or
 //   the menu key, holds the control's usual entries, then a separator and
 //   OpenPageCaption last. That entry is enabled when TFormSteps::PageToOpen,
 //   asked as the menu opens, names a page; choosing it is reported
 //   (TFormSteps::OpenPageChosen).
-class TFormView {
+class TFormView : public TCheckFields {
 public:
-  virtual ~TFormView() = default;
+  // SourceText and DestText (TCheckFields) are SourceEdit's and DestEdit's
+  // texts, as 8-bit text in the system's encoding: every byte of a path
+  // survives a trip through a field.
 
-  // SourceEdit and DestEdit, as 8-bit text in the system's encoding: every
-  // byte of a path survives a trip through a field.
-  virtual std::string SourceText() const = 0;
-  virtual std::string DestText() const = 0;
-  virtual void SetSourceText(const std::string& text) = 0;
-  virtual void SetDestText(const std::string& text) = 0;
+  // A field given the text it already holds does not change.
+  void SetSourceText(const std::string& text) {
+    if (text != SourceText())
+      PutText(TMainId::SourceEdit, text);
+  }
+  void SetDestText(const std::string& text) {
+    if (text != DestText())
+      PutText(TMainId::DestEdit, text);
+  }
 
-  // Moves the focus to a field. A disabled DestEdit cannot take it: the focus
-  // then stays where it was.
-  virtual void FocusSource() = 0;
-  virtual void FocusDest() = 0;
+  void FocusSource() final { PutFocus(TMainId::SourceEdit); }
+  // A disabled destination cannot take the focus: it stays where it was.
+  void FocusDest() final {
+    if (DestEnabled)
+      PutFocus(TMainId::DestEdit);
+  }
   // Enables or disables DestEdit and DestButton together.
-  virtual void EnableDest(bool enabled) = 0;
+  void EnableDest(bool enabled) {
+    DestEnabled = enabled;
+    PutEnabled(TMainId::DestEdit, enabled);
+    PutEnabled(TMainId::DestButton, enabled);
+  }
 
   // What the output area (Memo1) can take, asked before each command fills
-  // it: Chars what its control holds, a line break counted as one; LineChars
-  // MemoLineChars, or less where the control lays out long lines slowly.
-  virtual TMemoCapacity MemoCapacity() const = 0;
+  // it: OutputAreaCapacity, unless a test wants less.
+  virtual TMemoCapacity MemoCapacity() const { return OutputAreaCapacity; }
   // Replaces what the output area shows by these lines, joined by the
   // control's own line break.
   virtual void ShowMemo(const TMemoLines& lines) = 0;
@@ -90,4 +118,13 @@ public:
   // Shows the options dialog (TOptionsSteps::Execute over the front end's
   // TOptionsView); true when it was closed with OK.
   virtual bool ExecuteOptions() = 0;
+
+private:
+  // Puts text into a field (SourceEdit or DestEdit).
+  virtual void PutText(TMainId field, const std::string& text) = 0;
+  // Moves the focus to a control.
+  virtual void PutFocus(TMainId control) = 0;
+  virtual void PutEnabled(TMainId control, bool enabled) = 0;
+
+  bool DestEnabled = true;
 };

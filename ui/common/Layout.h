@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -75,6 +76,17 @@ enum class TOptionsId {
   HTMLTitleEdit,
 };
 
+// A colour by its red, green and blue, 0 to 255 each.
+struct TColour {
+  int Red, Green, Blue;
+};
+
+// What the frame lets the user do to a window. Neither frame can be resized.
+enum class TFrameKind {
+  MinimiseOnly,  // a main window: a caption with a minimise and a close box
+  Dialog,        // a modal dialog: a caption with a close box, no taskbar button
+};
+
 // A control's place in its window: what it is, where it lies, what it says
 // and where the keyboard reaches it.
 template <typename TId>
@@ -86,9 +98,10 @@ struct TControlPlace {
   int X, Y, W, H;
   std::string_view Caption;  // "&" marks the access key
   int TabOrder;              // 1 first; 0 takes no focus by the keyboard
+  std::optional<TColour> CaptionColour = std::nullopt;  // nothing: the system's
 };
 
-// A window's frame: its fixed name, caption, client size and font.
+// A window's frame: its fixed name, caption, client size, font and kind.
 struct TWindowFrame {
   std::string_view Name;
   std::string_view Caption;
@@ -96,10 +109,11 @@ struct TWindowFrame {
   std::string_view FontName;
   int FontPixels;
   bool FontBold;
+  TFrameKind Kind;
 };
 
 inline constexpr TWindowFrame MainWindow{"Form1", "Tunelark v. 0.95", 401, 216,
-                                        "Times New Roman", 13, false};
+                                        "Times New Roman", 13, false, TFrameKind::MinimiseOnly};
 // Outer height of the main window, frame included, once a result is shown.
 inline constexpr int ResultHeight = 450;
 
@@ -115,7 +129,7 @@ inline constexpr std::string_view StyleEditAccessibleName = "Link to stylesheet"
 inline constexpr std::string_view OpenPageCaption = "&Open Page in Browser";
 
 inline constexpr TWindowFrame OptionsWindow{"OptionsDlg", "Options", 466, 403,
-                                           "Times New Roman", 11, true};
+                                           "Times New Roman", 11, true, TFrameKind::Dialog};
 
 // In the order of the window class's fields.
 inline constexpr TControlPlace<TMainId> MainControls[] = {
@@ -127,7 +141,7 @@ inline constexpr TControlPlace<TMainId> MainControls[] = {
   {TMainId::DestButton,    "DestButton",    TControlKind::Button,   TMainId::GroupBox1, 312, 102, 41,  25, "...",                         4},
   {TMainId::Label1,        "Label1",        TControlKind::Label,    TMainId::GroupBox1, 24,  32,  92,  15, "Source File (m3u)",           0},
   {TMainId::Label2,        "Label2",        TControlKind::Label,    TMainId::GroupBox1, 24,  88, 146,  15, "Destination Filename (html)", 0},
-  {TMainId::CreateButton,  "CreateButton",  TControlKind::Button,   TMainId::None,    280, 184,  97,  25, "&Create HTML",                6},
+  {TMainId::CreateButton,  "CreateButton",  TControlKind::Button,   TMainId::None,    280, 184,  97,  25, "&Create HTML",                6, TColour{255, 0, 0}},
   {TMainId::OptionsButton, "OptionsButton", TControlKind::Button,   TMainId::None,    176, 184,  97,  25, "&Options...",                 5},
   {TMainId::Memo1,         "Memo1",         TControlKind::Memo,     TMainId::None,      8, 224, 385, 185, "",                            7},
   {TMainId::TextButton,    "TextButton",    TControlKind::Button,   TMainId::None,     80, 184,  89,  25, "&Text List",                  8},
@@ -202,4 +216,18 @@ inline constexpr const TControlPlace<TMainId>& PlaceOf(TMainId id) {
 }
 inline constexpr const TControlPlace<TOptionsId>& PlaceOf(TOptionsId id) {
   return PlaceOf(OptionsControls, id);
+}
+
+// The button Enter presses while control has the focus, None for none. The
+// main window has no default button: Enter presses a focused push button,
+// as Space does, and nothing else.
+inline constexpr TMainId EnterPresses(TMainId control) {
+  for (const auto& place : MainControls)
+    if (place.Id == control && place.Kind == TControlKind::Button)
+      return control;
+  return TMainId::None;
+}
+// In the options dialog Enter means OK, unless Cancel has the focus.
+inline constexpr TOptionsId EnterPresses(TOptionsId control) {
+  return control == TOptionsId::CancelBtn ? TOptionsId::CancelBtn : TOptionsId::OKBtn;
 }

@@ -18,6 +18,9 @@ struct TMemoCapacity {
 // toolkits' edit controls seconds to lay out.
 inline constexpr std::size_t MemoLineChars = 32 * 1024;
 
+// What the output area of every front end takes.
+inline constexpr TMemoCapacity OutputAreaCapacity{4 * 1024 * 1024, MemoLineChars};
+
 // The lines for the output area, gathered within its capacity.
 class TMemoLines {
 public:

@@ -40,6 +40,11 @@ std::span<const std::string_view> ListItems(TOptionsId list) {
   return FieldTags;
 }
 
+void TOptionsSteps::Created() {
+  for (const auto& [list, format] : FormatLists)
+    View.FillList(list, ListItems(list));
+}
+
 bool TOptionsSteps::Execute() {
   FillControls(Settings);
   if (!View.ShowModal())

@@ -18,6 +18,8 @@ public:
   // The selected item of a drop-down list, -1 for none.
   virtual int Index(TOptionsId list) const = 0;
   virtual void PutIndex(TOptionsId list, int index) = 0;
+  // Puts the items into an empty drop-down list.
+  virtual void FillList(TOptionsId list, std::span<const std::string_view> items) = 0;
   virtual std::string Text(TOptionsId edit) const = 0;
   virtual void PutText(TOptionsId edit, const std::string& text) = 0;
   virtual void PutEnabled(TOptionsId control, bool enabled) = 0;
@@ -38,6 +40,9 @@ public:
   // Fills the dialog from Settings, shows it modally and, when it is closed
   // with OK, stores the controls into Settings. True for OK.
   bool Execute();
+
+  // The view has made its controls: fills the drop-down lists, once.
+  void Created();
 
   void FillControls(const TSettings& settings);
   void StoreControls(TSettings& settings) const;

@@ -1,5 +1,7 @@
 #include "ui/common/Terminal.h"
 
+#include "ui/common/Utf8.h"
+
 namespace {
 
 void PutHex(std::string& line, unsigned char code) {
@@ -10,27 +12,7 @@ void PutHex(std::string& line, unsigned char code) {
 }
 
 bool IsC0(unsigned char code) { return code < 32 || code == 127; }
-bool IsC1(unsigned char code) { return code >= 0x80 && code <= 0x9F; }
-bool IsContinuation(unsigned char code) { return (code & 0xC0) == 0x80; }
-
-// The length of the UTF-8 sequence that starts text, 0 when none does.
-std::size_t Utf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return 0;
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if (!IsContinuation(static_cast<unsigned char>(text[i]))) return 0;
-  // Overlong forms, surrogates and code points past U+10FFFF are no characters.
-  const auto second = static_cast<unsigned char>(text[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-    return 0;
-  return length;
-}
+bool IsC1(char32_t code) { return code >= 0x80 && code <= 0x9F; }
 
 void PutEscaped(std::string& line, std::string_view text, TTerminalCode code) {
   for (std::size_t i = 0; i < text.size();) {
@@ -40,8 +22,9 @@ void PutEscaped(std::string& line, std::string_view text, TTerminalCode code) {
       // terminal that reads UTF-8 takes them for the 8-bit controls. A byte
       // that starts no character is shown as it stands, unless it is one of
       // those controls itself.
-      const std::size_t length = Utf8Length(text.substr(i));
-      if (length == 2 && byte == 0xC2 && IsC1(static_cast<unsigned char>(text[i + 1]))) {
+      char32_t character;
+      const std::size_t length = Utf8CharAt(text, i, character);
+      if (length > 0 && IsC1(character)) {
         PutHex(line, byte);
         PutHex(line, static_cast<unsigned char>(text[i + 1]));
       } else if (length > 0) {
@@ -90,21 +73,11 @@ void TTerminalBoxes::Write(std::string_view caption, std::string_view text,
   std::fflush(Out);
 }
 
-void TTerminalBoxes::ShowErrorDialog(const std::string& message) {
-  Write("Error", message);
-}
-
-bool TTerminalBoxes::AskWarning(const std::string& question) {
-  Write("Warning", question, " Cancel");
-  return false;
-}
-
-void TTerminalBoxes::ShowMessage(const std::string& message) {
-  Write(ApplicationTitle, message);
-}
-
-void TTerminalBoxes::ShowErrorBox(const std::string& text) {
-  Write(ApplicationTitle, text);
+// The text as it stands: a terminal shows the bytes of either encoding.
+bool TTerminalBoxes::Show(TBoxKind kind, const std::string& text, bool) {
+  const TBoxLook look = BoxLook(kind);
+  Write(look.Caption, text, look.HasCancel ? " Cancel" : "");
+  return !look.HasCancel;
 }
 
 bool TTerminalBoxes::RefuseDialog(std::string_view caption) {

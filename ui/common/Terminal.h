@@ -31,10 +31,7 @@ class TTerminalBoxes : public TBoxes {
 public:
   explicit TTerminalBoxes(TTerminalCode code, std::FILE* out = stderr) : Code(code), Out(out) {}
 
-  void ShowErrorDialog(const std::string& message) override;
-  bool AskWarning(const std::string& question) override;
-  void ShowMessage(const std::string& message) override;
-  void ShowErrorBox(const std::string& text) override;
+  bool Show(TBoxKind kind, const std::string& text, bool utf8) override;
   // Any other dialog, by its caption: answered Cancel.
   bool RefuseDialog(std::string_view caption);
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QUrl>
 
+#include "ui/qt/LayoutWidgets.h"
 #include "ui/qt/Platform.h"
 
 namespace {
@@ -18,10 +19,13 @@ TTerminalBoxes& Terminal() {
   return terminal;
 }
 
-QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption,
-                                    const std::string& text,
-                                    QMessageBox::StandardButtons buttons) {
-  return static_cast<QMessageBox::StandardButton>(MakeBox(icon, caption, text, buttons)->exec());
+// Where nobody can answer a dialog, the terminal says which one it was and
+// that it was answered Cancel.
+bool RefusedUnseen(const QWidget& dialog) {
+  if (!NobodyToAsk())
+    return false;
+  Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
+  return true;
 }
 
 }  // namespace
@@ -40,42 +44,31 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
   return box;
 }
 
-void TQtSystemDialogs::ShowErrorDialog(const std::string& message) {
-  if (NobodyToAsk())
-    return Terminal().ShowErrorDialog(message);
-  ShowBox(QMessageBox::Critical, "Error", message, QMessageBox::Ok);
+std::unique_ptr<QMessageBox> MakeBox(TBoxKind kind, const std::string& text) {
+  // In the order of TBoxSymbol.
+  static constexpr QMessageBox::Icon Icons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                                QMessageBox::Warning};
+  const TBoxLook look = BoxLook(kind);
+  return MakeBox(Icons[static_cast<int>(look.Symbol)], Latin1(look.Caption), text,
+                 look.HasCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
 }
 
-bool TQtSystemDialogs::AskWarning(const std::string& question) {
+// Text in UTF-8 is what ToQt reads in any case.
+bool TQtSystemDialogs::Show(TBoxKind kind, const std::string& text, bool utf8) {
   if (NobodyToAsk())
-    return Terminal().AskWarning(question);
-  return ShowBox(QMessageBox::Warning, "Warning", question,
-                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-}
-
-void TQtSystemDialogs::ShowMessage(const std::string& message) {
-  if (NobodyToAsk())
-    return Terminal().ShowMessage(message);
-  ShowBox(QMessageBox::NoIcon, ToQt(ApplicationTitle), message, QMessageBox::Ok);
-}
-
-void TQtSystemDialogs::ShowErrorBox(const std::string& text) {
-  if (NobodyToAsk())
-    return Terminal().ShowErrorBox(text);
-  ShowBox(QMessageBox::Critical, ToQt(ApplicationTitle), text, QMessageBox::Ok);
+    return Terminal().Show(kind, text, utf8);
+  return MakeBox(kind, text)->exec() == QMessageBox::Ok;
 }
 
 bool TQtSystemDialogs::ExecDialog(QDialog& dialog) {
-  if (NobodyToAsk())
-    return Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
+  if (RefusedUnseen(dialog))
+    return false;
   return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QString> TQtSystemDialogs::ExecFileDialog(QFileDialog& dialog) {
-  if (NobodyToAsk()) {
-    Terminal().RefuseDialog(ToStd(dialog.windowTitle()));
+  if (RefusedUnseen(dialog))
     return std::nullopt;
-  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return dialog.selectedFiles().constFirst();

@@ -28,7 +28,9 @@ public:
   virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
-// A message box showing text as it is: never read as markup.
+// A message box of kind showing text as it is: never read as markup.
+std::unique_ptr<QMessageBox> MakeBox(TBoxKind kind, const std::string& text);
+// The same for a box of Qt's own, a warning under a dialog's caption.
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& caption,
                                      const std::string& text,
                                      QMessageBox::StandardButtons buttons);
@@ -37,10 +39,7 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& capt
 // user to see, the terminal's (TTerminalBoxes).
 class TQtSystemDialogs : public TQtDialogs {
 public:
-  void ShowErrorDialog(const std::string& message) override;
-  bool AskWarning(const std::string& question) override;
-  void ShowMessage(const std::string& message) override;
-  void ShowErrorBox(const std::string& text) override;
+  bool Show(TBoxKind kind, const std::string& text, bool utf8) override;
   bool ExecDialog(QDialog& dialog) override;
   std::optional<QString> ExecFileDialog(QFileDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;

@@ -5,7 +5,12 @@
 #include <vector>
 #include <type_traits>
 
+#include <QColor>
+#include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPushButton>
 #include <QLabel>
 #include <QScreen>
 #include <QString>
@@ -34,6 +39,11 @@ TControl* Make(QWidget* parent, const TControlPlace<TId>& place) {
   // the face that stands in for the window font may need a pixel more.
   if constexpr (std::is_base_of_v<QLabel, TControl>)
     control->resize(std::max(place.W, control->sizeHint().width()), place.H);
+  if (const auto colour = place.CaptionColour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::ButtonText, QColor(colour->Red, colour->Green, colour->Blue));
+    control->setPalette(palette);
+  }
   return control;
 }
 
@@ -48,8 +58,24 @@ TControl* Make(QWidget* window, TId id) {
   return Make<TControl>(parent, place);
 }
 
-// Caption, fixed client size and font of a window.
+// The control id of window, made by Make.
+template <typename TControl, typename TId>
+TControl* ControlOf(const QWidget* window, TId id) {
+  return window->findChild<TControl*>(Latin1(PlaceOf(id).Name));
+}
+
+// Caption, fixed client size, font and frame of a window.
 inline void ApplyWindowFrame(QWidget* window, const TWindowFrame& frame) {
+  const Qt::WindowFlags common = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  switch (frame.Kind) {
+    case TFrameKind::MinimiseOnly:
+      window->setWindowFlags(Qt::Window | common | Qt::WindowMinimizeButtonHint);
+      break;
+    case TFrameKind::Dialog:
+      window->setWindowFlags(Qt::Dialog | common);
+      break;
+  }
   window->setObjectName(Latin1(frame.Name));
   window->setWindowTitle(Latin1(frame.Caption));
   window->setFixedSize(frame.ClientWidth, frame.ClientHeight);
@@ -81,4 +107,37 @@ void SetTabOrder(const QWidget* window, const TControlPlace<TId> (&table)[N]) {
 inline void CenterOnScreen(QWidget* window) {
   if (const QScreen* screen = window->screen())
     window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+// Presses a button when Enter, alone or from the keypad, reaches the control
+// it watches.
+class TEnterPresses : public QObject {
+public:
+  TEnterPresses(QObject* parent, QPushButton* button) : QObject(parent), Button(button) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (!key->isAutoRepeat())
+      Button->click();
+    return true;
+  }
+
+private:
+  QPushButton* Button;
+};
+
+// Enter on each control of the table that the keyboard reaches presses the
+// button EnterPresses names for it.
+template <typename TId, std::size_t N>
+void PressOnEnter(QWidget* window, const TControlPlace<TId> (&table)[N]) {
+  for (const auto& place : table)
+    if (const TId button = EnterPresses(place.Id); place.TabOrder > 0 && button != TId::None)
+      ControlOf<QWidget>(window, place.Id)
+          ->installEventFilter(new TEnterPresses(window, ControlOf<QPushButton>(window, button)));
 }

@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,26 +87,6 @@ QUrl FileUrl(const std::string& path) {
   return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 }
 
-// Enter on a focused push button presses it, as Space does: what users of
-// other desktops expect of a window that has no default button.
-class TEnterPresses : public QObject {
-public:
-  using QObject::QObject;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress)
-      return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-      return false;
-    if (!key->isAutoRepeat())
-      static_cast<QPushButton*>(watched)->click();
-    return true;
-  }
-};
-
 // The save dialog takes a name only in a folder that exists, as the open
 // dialog takes only a file that exists; Qt's own dialog would return a name
 // in any folder typed. A platform's native dialog keeps to existing folders
@@ -139,9 +118,6 @@ public:
 TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
     : Dialogs(dialogs), FormSteps(*this, dialogs, std::move(settingsPath)) {
   ApplyWindowFrame(this, MainWindow);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
 
   GroupBox1     = Make<QGroupBox>     (this, TMainId::GroupBox1);
   SourceEdit    = Make<QLineEdit>     (this, TMainId::SourceEdit);
@@ -157,8 +133,6 @@ TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
   SetTabOrder(this, MainControls);
   Memo1 = memo;
 
-  // QLineEdit::setText reports a change only when the text differs, as the
-  // view promises.
   connect(SourceEdit, &QLineEdit::textChanged, this, [this] { FormSteps.SourceChanged(); });
   for (const auto& [id, button] : {std::pair{TMainId::SourceButton, SourceButton},
                                    {TMainId::DestButton, DestButton},
@@ -175,18 +149,13 @@ TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
     connect(openPage, &QAction::triggered, this, [this] { FormSteps.OpenPageChosen(); });
   };
 
-  QPalette red = CreateButton->palette();
-  red.setColor(QPalette::ButtonText, Qt::red);
-  CreateButton->setPalette(red);
   Memo1->setReadOnly(true);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  auto* enterPresses = new TEnterPresses(this);
-  for (QPushButton* button : {SourceButton, DestButton, CreateButton, OptionsButton, TextButton})
-    button->installEventFilter(enterPresses);
+  PressOnEnter(this, MainControls);
   // For screen readers: the labels name their fields, and the browse buttons
   // say what they browse for.
   Label1->setBuddy(SourceEdit);
@@ -222,26 +191,18 @@ std::string TForm1::DestText() const {
   return ToStd(DestEdit->text());
 }
 
-void TForm1::SetSourceText(const std::string& text) {
-  SourceEdit->setText(ToQt(text));
+// QLineEdit::setText reports a change only when the text differs; the view
+// gives a field no text it holds already.
+void TForm1::PutText(TMainId field, const std::string& text) {
+  ControlOf<QLineEdit>(this, field)->setText(ToQt(text));
 }
 
-void TForm1::SetDestText(const std::string& text) {
-  DestEdit->setText(ToQt(text));
+void TForm1::PutFocus(TMainId control) {
+  ControlOf<QWidget>(this, control)->setFocus();
 }
 
-void TForm1::FocusSource() {
-  SourceEdit->setFocus();
-}
-
-// A destination disabled by the same-name rule cannot take the focus; it
-// then stays where it was.
-void TForm1::FocusDest() {
-  DestEdit->setFocus();
-}
-
-TMemoCapacity TForm1::MemoCapacity() const {
-  return QtMemoCapacity;
+void TForm1::PutEnabled(TMainId control, bool enabled) {
+  ControlOf<QWidget>(this, control)->setEnabled(enabled);
 }
 
 void TForm1::ShowMemo(const TMemoLines& lines) {
@@ -287,11 +248,6 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
 void TForm1::dropEvent(QDropEvent* event) {
   if (AcceptPlaylist(event))
     FormSteps.Dropped(DraggedPaths(event->mimeData()));
-}
-
-void TForm1::EnableDest(bool enabled) {
-  DestEdit->setEnabled(enabled);
-  DestButton->setEnabled(enabled);
 }
 
 namespace {

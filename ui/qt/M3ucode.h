@@ -31,9 +31,6 @@ class TForm1 : public QWidget, private TFormView {
   Q_OBJECT
 
 public:
-  // What the output area takes.
-  static constexpr TMemoCapacity QtMemoCapacity{4 * 1024 * 1024, MemoLineChars};
-
   // Builds the window and runs its creation on the settings file at
   // settingsPath, which the window also saves to when it is closed.
   TForm1(TQtDialogs& dialogs, std::string settingsPath);
@@ -54,12 +51,9 @@ protected:
 private:
   std::string SourceText() const override;
   std::string DestText() const override;
-  void SetSourceText(const std::string& text) override;
-  void SetDestText(const std::string& text) override;
-  void FocusSource() override;
-  void FocusDest() override;
-  void EnableDest(bool enabled) override;
-  TMemoCapacity MemoCapacity() const override;
+  void PutText(TMainId field, const std::string& text) override;
+  void PutFocus(TMainId control) override;
+  void PutEnabled(TMainId control, bool enabled) override;
   void ShowMemo(const TMemoLines& lines) override;
   void ShowResultArea() override;
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,

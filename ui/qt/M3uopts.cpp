@@ -57,7 +57,7 @@ TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
   // through Steps.SetChecked, which runs the same handlers.
   for (const auto& place : OptionsControls)
     if (place.Kind == TControlKind::CheckBox)
-      connect(ControlOf<QCheckBox>(place.Id), &QCheckBox::clicked, this,
+      connect(ControlOf<QCheckBox>(this, place.Id), &QCheckBox::clicked, this,
               [this, id = place.Id] { Steps.CheckBoxClick(id); });
 
   OKBtn->setDefault(true);
@@ -68,18 +68,11 @@ TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
   StyleEdit->setAccessibleName(Latin1(StyleEditAccessibleName));
   for (QComboBox* list : {ArtistBox, TitleBox, LengthBox, TypeBox})
     list->setEditable(false);
-  for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
-                        TOptionsId::TypeBox})
-    for (std::string_view tag : ListItems(id))
-      ControlOf<QComboBox>(id)->addItem(ToQt(tag));
+  PressOnEnter(this, OptionsControls);
+  Steps.Created();
 
   OKBtn->setFocus();
   CenterOnScreen(this);
-}
-
-template <typename TControl>
-TControl* TOptionsDlg::ControlOf(TOptionsId id) const {
-  return findChild<TControl*>(Latin1(PlaceOf(id).Name));
 }
 
 bool TOptionsDlg::Execute() {
@@ -87,35 +80,40 @@ bool TOptionsDlg::Execute() {
 }
 
 bool TOptionsDlg::Checked(TOptionsId box) const {
-  return ControlOf<QCheckBox>(box)->isChecked();
+  return ControlOf<QCheckBox>(this, box)->isChecked();
 }
 
 void TOptionsDlg::PutChecked(TOptionsId box, bool checked) {
-  ControlOf<QCheckBox>(box)->setChecked(checked);
+  ControlOf<QCheckBox>(this, box)->setChecked(checked);
 }
 
 int TOptionsDlg::Index(TOptionsId list) const {
-  return ControlOf<QComboBox>(list)->currentIndex();
+  return ControlOf<QComboBox>(this, list)->currentIndex();
 }
 
 void TOptionsDlg::PutIndex(TOptionsId list, int index) {
-  ControlOf<QComboBox>(list)->setCurrentIndex(index);
+  ControlOf<QComboBox>(this, list)->setCurrentIndex(index);
 }
 
 std::string TOptionsDlg::Text(TOptionsId edit) const {
-  return ToStd(ControlOf<QLineEdit>(edit)->text());
+  return ToStd(ControlOf<QLineEdit>(this, edit)->text());
 }
 
 void TOptionsDlg::PutText(TOptionsId edit, const std::string& text) {
-  ControlOf<QLineEdit>(edit)->setText(ToQt(text));
+  ControlOf<QLineEdit>(this, edit)->setText(ToQt(text));
+}
+
+void TOptionsDlg::FillList(TOptionsId list, std::span<const std::string_view> items) {
+  for (std::string_view item : items)
+    ControlOf<QComboBox>(this, list)->addItem(ToQt(item));
 }
 
 void TOptionsDlg::PutEnabled(TOptionsId control, bool enabled) {
-  ControlOf<QWidget>(control)->setEnabled(enabled);
+  ControlOf<QWidget>(this, control)->setEnabled(enabled);
 }
 
 void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
-  ControlOf<QWidget>(control)->setVisible(visible);
+  ControlOf<QWidget>(this, control)->setVisible(visible);
 }
 
 bool TOptionsDlg::ShowModal() {

@@ -30,15 +30,13 @@ public:
   bool Execute();
 
 private:
-  template <typename TControl>
-  TControl* ControlOf(TOptionsId id) const;
-
   bool Checked(TOptionsId box) const override;
   void PutChecked(TOptionsId box, bool checked) override;
   int Index(TOptionsId list) const override;
   void PutIndex(TOptionsId list, int index) override;
   std::string Text(TOptionsId edit) const override;
   void PutText(TOptionsId edit, const std::string& text) override;
+  void FillList(TOptionsId list, std::span<const std::string_view> items) override;
   void PutEnabled(TOptionsId control, bool enabled) override;
   void PutVisible(TOptionsId control, bool visible) override;
   bool ShowModal() override;

@@ -3,43 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/common/Utf8.h"
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
 constexpr char16_t EscapeFirst = 0xDC80;
 constexpr char16_t EscapeLast = 0xDCFF;
-
-// The code point of the valid UTF-8 sequence at text[i], and its length; a
-// length of 0 when the byte there starts none.
-std::size_t DecodeAt(std::string_view text, std::size_t i, char32_t& code) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = byte(0);
-  std::size_t length;
-  char32_t min;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length)
-    return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80)
-      return 0;
-    code = (code << 6) | (byte(k) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-  if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-    return 0;
-  return length;
-}
 
 void PutUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
@@ -67,7 +37,7 @@ QString ToQt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t code;
-    const std::size_t length = DecodeAt(text, i, code);
+    const std::size_t length = Utf8CharAt(text, i, code);
     if (length == 0) {
       result += QChar(static_cast<char16_t>(EscapeBase + static_cast<unsigned char>(text[i])));
       ++i;

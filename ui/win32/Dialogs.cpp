@@ -4,32 +4,19 @@
 
 #include "ui/win32/WideText.h"
 
-int TWinSystemDialogs::Box(const std::string& text, const char* caption, UINT style) {
-  return MessageBoxA(Owner, text.c_str(), caption, style);
-}
-
-void TWinSystemDialogs::ShowErrorDialog(const std::string& message) {
-  Box(message, "Error", MB_OK | MB_ICONERROR);
-}
-
-// Closing the box answers Cancel.
-bool TWinSystemDialogs::AskWarning(const std::string& question) {
-  return Box(question, "Warning", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
-}
-
-void TWinSystemDialogs::ShowMessage(const std::string& message) {
-  Box(message, std::string(ApplicationTitle).c_str(), MB_OK);
-}
-
-void TWinSystemDialogs::ShowErrorBox(const std::string& text) {
-  Box(text, std::string(ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
-}
-
-// Through the wide call, whatever the system's code page: bytes that are not
-// UTF-8 show as replacement characters.
-void TWinSystemDialogs::ShowUtf8ErrorBox(const std::string& text) {
-  MessageBoxW(Owner, WideText(text, CP_UTF8).c_str(), WideText(ApplicationTitle).c_str(),
-              MB_OK | MB_ICONERROR);
+// Closing a question answers Cancel, as its Cancel button does.
+bool TWinSystemDialogs::Show(TBoxKind kind, const std::string& text, bool utf8) {
+  // In the order of TBoxSymbol.
+  static constexpr UINT Symbols[] = {0, MB_ICONERROR, MB_ICONWARNING};
+  const TBoxLook look = BoxLook(kind);
+  const UINT style = (look.HasCancel ? MB_OKCANCEL : MB_OK) | Symbols[static_cast<int>(look.Symbol)];
+  const std::string caption(look.Caption);
+  if (!utf8)
+    return MessageBoxA(Owner, text.c_str(), caption.c_str(), style) == IDOK;
+  // Through the wide call, whatever the system's code page: bytes that are
+  // not UTF-8 show as replacement characters.
+  return MessageBoxW(Owner, WideText(text, CP_UTF8).c_str(), WideText(caption).c_str(), style) ==
+         IDOK;
 }
 
 bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {

@@ -27,16 +27,10 @@ public:
 class TWinSystemDialogs : public TWinDialogs {
 public:
   void SetOwner(HWND owner) override { Owner = owner; }
-  void ShowErrorDialog(const std::string& message) override;
-  bool AskWarning(const std::string& question) override;
-  void ShowMessage(const std::string& message) override;
-  void ShowErrorBox(const std::string& text) override;
-  void ShowUtf8ErrorBox(const std::string& text) override;
+  bool Show(TBoxKind kind, const std::string& text, bool utf8) override;
   bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override;
   void ShellOpen(const std::wstring& file) override;
 
 private:
-  int Box(const std::string& text, const char* caption, UINT style);
-
   HWND Owner = nullptr;
 };

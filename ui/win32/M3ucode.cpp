@@ -19,8 +19,6 @@
 namespace {
 
 constexpr char WindowClass[] = "TForm1";
-constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr COLORREF CreateButtonText = RGB(255, 0, 0);
 
 // The explorer-style file dialogs can be resized unless a hook procedure is
 // given; this one lets the dialog do everything itself.
@@ -57,7 +55,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   // A playlist dropped on the window becomes the source.
-  Create(WindowClass, MainWindow, WindowStyle, WS_EX_ACCEPTFILES, nullptr);
+  Create(WindowClass, MainWindow, WS_EX_ACCEPTFILES, nullptr);
   Dialogs.SetOwner(Window);
   CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
@@ -67,12 +65,8 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   // system's.
   Rescale(DpiOf(Window), nullptr);
 
-  // The output area's room is the edit control's own limit; its text holds
-  // CR LF for each line break, which the lines count as one character.
   HWND memo = Control(TMainId::Memo1);
   SendMessageA(memo, EM_SETLIMITTEXT, MemoLimit, 0);
-  const auto limit = static_cast<std::size_t>(SendMessageA(memo, EM_GETLIMITTEXT, 0, 0));
-  Capacity = {limit / 2, MemoLineChars};
   SetWindowSubclass(memo, &MemoProcedure, MemoMenuHook, reinterpret_cast<DWORD_PTR>(this));
 
   FormSteps.Created();
@@ -110,9 +104,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-      if (header.idFrom == static_cast<UINT_PTR>(TMainId::CreateButton) &&
-          header.code == NM_CUSTOMDRAW)
-        return DrawCreateButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+      if (header.code == NM_CUSTOMDRAW)
+        for (const auto& place : MainControls)
+          if (header.idFrom == static_cast<UINT_PTR>(place.Id) && place.CaptionColour)
+            return DrawCaption(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *place.CaptionColour);
       break;
     }
     case WM_CTLCOLORSTATIC:
@@ -125,14 +120,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case DM_GETDEFID: {
-      // Enter presses the focused push button, as Space does: the window has
-      // no default button.
       const HWND focus = GetFocus();
-      const int id = GetDlgCtrlID(focus);
-      const bool button = IsChild(Window, focus) &&
-                          (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) &&
-                          !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
-      return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
+      const TMainId pressed = IsChild(Window, focus)
+                                  ? EnterPresses(static_cast<TMainId>(GetDlgCtrlID(focus)))
+                                  : TMainId::None;
+      return pressed == TMainId::None ? 0 : MAKELRESULT(static_cast<WORD>(pressed), DC_HASDEFID);
     }
     case WM_DROPFILES:
       DropFiles(reinterpret_cast<HDROP>(wParam));
@@ -182,7 +174,7 @@ void TForm1::DropFiles(HDROP drop) {
   FormSteps.Dropped(paths);
 }
 
-LRESULT TForm1::DrawCreateButton(const NMCUSTOMDRAW& draw) {
+LRESULT TForm1::DrawCaption(const NMCUSTOMDRAW& draw, TColour colour) {
   // The face, its frame as default button and its hot and pushed looks are
   // the button's own, drawn before.
   if (draw.dwDrawStage != CDDS_PREPAINT)
@@ -197,7 +189,7 @@ LRESULT TForm1::DrawCreateButton(const NMCUSTOMDRAW& draw) {
   const HGDIOBJ oldFont = SelectObject(draw.hdc, Font);
   SetBkMode(draw.hdc, TRANSPARENT);
   SetTextColor(draw.hdc, draw.uItemState & CDIS_DISABLED ? GetSysColor(COLOR_GRAYTEXT)
-                                                         : CreateButtonText);
+                                                         : RGB(colour.Red, colour.Green, colour.Blue));
   DrawTextA(draw.hdc, caption.c_str(), -1, &letters,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | (hidden & UISF_HIDEACCEL ? DT_HIDEPREFIX : 0));
   SelectObject(draw.hdc, oldFont);
@@ -230,32 +222,17 @@ std::string TForm1::DestText() const {
   return WindowText(Control(TMainId::DestEdit));
 }
 
-// An edit reports a change for every text it is given; a field given the
-// text it holds does not change, and fires nothing.
-void TForm1::SetSourceText(const std::string& text) {
-  if (text != SourceText())
-    SetWindowTextA(Control(TMainId::SourceEdit), text.c_str());
+// An edit reports a change for every text it is given, its own too.
+void TForm1::PutText(TMainId field, const std::string& text) {
+  SetWindowTextA(Control(field), text.c_str());
 }
 
-void TForm1::SetDestText(const std::string& text) {
-  if (text != DestText())
-    SetWindowTextA(Control(TMainId::DestEdit), text.c_str());
+void TForm1::PutFocus(TMainId control) {
+  SetFocus(Control(control));
 }
 
-void TForm1::FocusSource() {
-  SetFocus(Control(TMainId::SourceEdit));
-}
-
-// A destination disabled by the same-name rule cannot take the focus; it
-// then stays where it was.
-void TForm1::FocusDest() {
-  HWND dest = Control(TMainId::DestEdit);
-  if (IsWindowEnabled(dest))
-    SetFocus(dest);
-}
-
-TMemoCapacity TForm1::MemoCapacity() const {
-  return Capacity;
+void TForm1::PutEnabled(TMainId control, bool enabled) {
+  EnableWindow(Control(control), enabled);
 }
 
 void TForm1::ShowMemo(const TMemoLines& lines) {
@@ -273,11 +250,6 @@ void TForm1::ShowResultArea() {
   if (frame.bottom - frame.top != height)
     SetWindowPos(Window, nullptr, 0, 0, frame.right - frame.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm1::EnableDest(bool enabled) {
-  EnableWindow(Control(TMainId::DestEdit), enabled);
-  EnableWindow(Control(TMainId::DestButton), enabled);
 }
 
 std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,

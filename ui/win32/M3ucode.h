@@ -23,9 +23,10 @@ class TWinDialogs;
 // as their view.
 class TForm1 : public TWindow, private TFormView {
 public:
-  // The output area's own limit, in characters: its text holds two for each
-  // line break.
-  static constexpr int MemoLimit = 8 * 1024 * 1024;
+  // The output area's own limit, in characters: its text holds CR LF for
+  // each line break, which the lines count as one, so twice what they count
+  // always fits.
+  static constexpr int MemoLimit = static_cast<int>(2 * OutputAreaCapacity.Chars);
 
   // Builds the window, hidden, with its options dialog, and runs its creation
   // on the settings file at settingsPath, which the window also saves to when
@@ -52,18 +53,15 @@ private:
   void OnCommand(int id, int code);
   void OnClose();
   void DropFiles(HDROP drop);
-  // Draws the letters of CreateButton in red on the face the button drew
+  // Draws the letters of a button in colour on the face the button drew
   // itself; the answer to its custom-draw notification.
-  LRESULT DrawCreateButton(const NMCUSTOMDRAW& draw);
+  LRESULT DrawCaption(const NMCUSTOMDRAW& draw, TColour colour);
 
   std::string SourceText() const override;
   std::string DestText() const override;
-  void SetSourceText(const std::string& text) override;
-  void SetDestText(const std::string& text) override;
-  void FocusSource() override;
-  void FocusDest() override;
-  void EnableDest(bool enabled) override;
-  TMemoCapacity MemoCapacity() const override;
+  void PutText(TMainId field, const std::string& text) override;
+  void PutFocus(TMainId control) override;
+  void PutEnabled(TMainId control, bool enabled) override;
   void ShowMemo(const TMemoLines& lines) override;
   void ShowResultArea() override;
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
@@ -74,7 +72,6 @@ private:
   TWinDialogs& Dialogs;
   TFormSteps FormSteps;
   std::unique_ptr<TOptionsDlg> OptionsDlg;
-  TMemoCapacity Capacity{};
   // Whether the window has grown to show the output area.
   bool ResultShown = false;
 };

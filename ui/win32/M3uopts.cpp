@@ -9,21 +9,15 @@
 namespace {
 
 constexpr char WindowClass[] = "TOptionsDlg";
-constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 
 }  // namespace
 
 TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owner) {
-  Create(WindowClass, OptionsWindow, DialogStyle, DialogExStyle, owner);
+  Create(WindowClass, OptionsWindow, 0, owner);
   CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
                  [](TOptionsId) -> DWORD { return 0; });
   SetAccessibleName(Control(TOptionsId::StyleEdit), StyleEditAccessibleName);
-  for (const auto id : {TOptionsId::ArtistBox, TOptionsId::TitleBox, TOptionsId::LengthBox,
-                        TOptionsId::TypeBox})
-    for (std::string_view tag : ListItems(id))
-      SendMessageA(Control(id), CB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(std::string(tag).c_str()));
+  Steps.Created();
   Rescale(DpiOf(Window), nullptr);
 }
 
@@ -59,11 +53,8 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case DM_GETDEFID: {
-      // Enter presses OK, or the focused push button, as with the dialogs
-      // of the system.
-      const HWND focus = GetFocus();
-      const int id = focus == Control(TOptionsId::CancelBtn) ? IDCANCEL : IDOK;
-      return MAKELRESULT(id, DC_HASDEFID);
+      const TOptionsId pressed = EnterPresses(static_cast<TOptionsId>(GetDlgCtrlID(GetFocus())));
+      return MAKELRESULT(static_cast<WORD>(pressed), DC_HASDEFID);
     }
     case WM_CLOSE:
       // The close box means Cancel; the dialog stays for the next opening.
@@ -111,6 +102,11 @@ std::string TOptionsDlg::Text(TOptionsId edit) const {
 
 void TOptionsDlg::PutText(TOptionsId edit, const std::string& text) {
   SetWindowTextA(Control(edit), text.c_str());
+}
+
+void TOptionsDlg::FillList(TOptionsId list, std::span<const std::string_view> items) {
+  for (std::string_view item : items)
+    SendMessageA(Control(list), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(item).c_str()));
 }
 
 void TOptionsDlg::PutEnabled(TOptionsId control, bool enabled) {

@@ -36,6 +36,7 @@ private:
   void PutIndex(TOptionsId list, int index) override;
   std::string Text(TOptionsId edit) const override;
   void PutText(TOptionsId edit, const std::string& text) override;
+  void FillList(TOptionsId list, std::span<const std::string_view> items) override;
   void PutEnabled(TOptionsId control, bool enabled) override;
   void PutVisible(TOptionsId control, bool visible) override;
   bool ShowModal() override;

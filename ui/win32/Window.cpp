@@ -29,8 +29,12 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
 
 }  // namespace
 
-void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD style,
-                     DWORD exStyle, HWND owner) {
+void TWindow::Create(const char* className, const TWindowFrame& frame, DWORD moreExStyle,
+                     HWND owner) {
+  // Neither frame has a sizing border.
+  const DWORD style = frame.Kind == TFrameKind::Dialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU
+                                                       : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  const DWORD exStyle = (frame.Kind == TFrameKind::Dialog ? WS_EX_DLGMODALFRAME : 0) | moreExStyle;
   RegisterWindowClass(className, &TWindow::Procedure);
   Frame = &frame;
   Style = style;

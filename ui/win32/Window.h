@@ -31,10 +31,9 @@ protected:
   explicit TWindow(TBoxes& boxes) : Boxes(boxes) {}
 
   // Makes the window of class className (registered on the way) with the
-  // frame's caption, at the system's dots per inch. Raises an error when the
-  // system makes no window.
-  void Create(const char* className, const TWindowFrame& frame, DWORD style, DWORD exStyle,
-              HWND owner);
+  // frame's caption and kind, and moreExStyle besides, at the system's dots
+  // per inch. Raises an error when the system makes no window.
+  void Create(const char* className, const TWindowFrame& frame, DWORD moreExStyle, HWND owner);
   // Destroys the window, if it is still there, without a word to this object.
   void Destroy();
 
