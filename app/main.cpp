@@ -7,19 +7,11 @@
 #include <QApplication>
 #include <QMetaObject>
 
-#include "settings/SettingsFile.h"
+#include "app/SettingsPlace.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/qt/Platform.h"
-
-// A program installed for the system keeps each user's settings in their
-// configuration folder; one built into a folder of one's own, beside itself.
-#ifdef TUNELARK_INSTALLED
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::UserConfig;
-#else
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::BesideProgram;
-#endif
 
 namespace {
 

@@ -6,19 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/SettingsFile.h"
+#include "app/SettingsPlace.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/Dialogs.h"
-
-// The program the installer puts into Program Files, a folder shared by
-// every user and not theirs to write, keeps each user's settings in their
-// application data folder; a copy in a folder of one's own, beside itself.
-#ifdef TUNELARK_INSTALLED
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::UserConfig;
-#else
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::BesideProgram;
-#endif
 
 namespace {
 
