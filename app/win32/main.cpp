@@ -1,51 +1,93 @@
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "settings/SettingsFile.h"
+#include "app/SettingsPlace.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/Dialogs.h"
 
-// The program the installer puts into Program Files, a folder shared by
-// every user and not theirs to write, keeps each user's settings in their
-// application data folder; a copy in a folder of one's own, beside itself.
-#ifdef TUNELARK_INSTALLED
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::UserConfig;
-#else
-constexpr TSettingsPlace SettingsPlace = TSettingsPlace::BesideProgram;
-#endif
+namespace {
 
-// The arguments as Windows splits the command line (a quoted argument may
-// hold blanks), in the system's code page, as the program's paths are.
-static std::vector<std::string> Arguments() {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < __argc; ++i)
-    arguments.emplace_back(__argv[i]);
-  return arguments;
+// Where the program's standard output or error output (which) goes: the
+// file or pipe its starter gave it; else the console of the command prompt
+// it was started from, if any (a program with windows gets none of its own).
+HANDLE OutputOf(DWORD which) {
+  const HANDLE given = GetStdHandle(which);
+  if (given && given != INVALID_HANDLE_VALUE)
+    return given;
+  static const HANDLE console = [] {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+      return INVALID_HANDLE_VALUE;
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+  }();
+  return console;
 }
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-  TWinSystemDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  try {
-    form = std::make_unique<TForm1>(dialogs, SettingsPath(SettingsPlace));
-  } catch (const std::exception& error) {
-    // No desktop to make a window on: nobody could use the program, and no
-    // window is there to show a box in, so the reason goes to the error output.
-    std::fprintf(stderr, "%s\n", error.what());
-    return ExitWindowUnseen;
+// Writes text to output with Windows line breaks; false when not all of it
+// was written.
+bool WriteTo(HANDLE output, std::string_view text) {
+  if (output == INVALID_HANDLE_VALUE)
+    return false;
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n')
+      lines += '\r';
+    lines += c;
   }
-  const std::optional<int> ending = RunCommandLine(form->Steps(), Arguments());
-  form->Show(show);
-  // A command-line ending does not close the window, which would save the
-  // settings: the event loop ends as soon as it starts.
-  if (ending)
-    PostQuitMessage(*ending);
-  return form->Run();
+  for (std::size_t done = 0; done < lines.size();) {
+    DWORD written = 0;
+    if (!WriteFile(output, lines.data() + done, static_cast<DWORD>(lines.size() - done), &written,
+                   nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+// The program's start on Windows: the window of the standard controls,
+// shown as the program's starter asks.
+class TWinProgram : public TProgramStart {
+public:
+  explicit TWinProgram(int show) : ShowHow(show) {}
+
+  // As Windows splits the command line (a quoted argument may hold blanks),
+  // in the system's code page, as the program's paths are.
+  std::vector<std::string> Arguments() const override {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < __argc; ++i)
+      arguments.emplace_back(__argv[i]);
+    return arguments;
+  }
+  TTerminalCode TerminalCode() const override { return TTerminalCode::EightBit; }
+  bool WriteOutput(std::string_view text) override {
+    return WriteTo(OutputOf(STD_OUTPUT_HANDLE), text);
+  }
+  void WriteError(std::string_view line) override { WriteTo(OutputOf(STD_ERROR_HANDLE), line); }
+  TFormSteps& MakeWindow(const std::string& settingsPath) override {
+    Form = std::make_unique<TForm1>(Dialogs, settingsPath);
+    return Form->Steps();
+  }
+  // A window the system made is on a desktop somebody sees.
+  bool WindowSeen() const override { return true; }
+  void Show() override { Form->Show(ShowHow); }
+  void EndLoopAtStart(int status) override { PostQuitMessage(status); }
+  int RunLoop() override { return Form->Run(); }
+
+private:
+  int ShowHow;
+  TWinSystemDialogs Dialogs;
+  std::unique_ptr<TForm1> Form;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  TWinProgram program(show);
+  return StartProgram(program, SettingsPath(SettingsPlace));
 }

@@ -198,7 +198,7 @@ private:
   // Its last entry; a failure and null when that is not Open Page in Browser.
   static QAction* OpenPageItem(QMenu& menu) {
     const QList<QAction*> items = menu.actions();
-    if (items.isEmpty() || items.back()->text() != "Open Page in Browser") {
+    if (items.isEmpty() || items.back()->objectName() != "OpenPageItem") {
       ADD_FAILURE() << "the context menu does not end with Open Page in Browser";
       return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAccessible>
@@ -34,6 +35,7 @@
 #include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
+#include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"
 
 namespace {
@@ -193,7 +195,7 @@ TEST_F(FormTest, TheKeyboardsMenuIsTheEditsOwnWithOpenPageInBrowserLast) {
   QApplication::sendEvent(&memo, &key);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(texts(*menu), texts(*usual) + QStringList({"-", "Open Page in Browser"}));
+  EXPECT_EQ(texts(*menu), texts(*usual) + QStringList({"-", "&Open Page in Browser"}));
   QAction* openPage = menu->actions().back();
   EXPECT_TRUE(openPage->isEnabled());
   openPage->trigger();
@@ -279,11 +281,15 @@ TEST_F(FormTest, ScreenReadersHearANameForEveryField) {
       {"OptionsButton", "Options..."},
       {"CreateButton", "Create HTML"},
       {"TextButton", "Text List"},
+      {"Memo1", "Output"},
+      {"StyleEdit", "Link to stylesheet"},
   };
   Open();
   for (const auto& [control, name] : names) {
     SCOPED_TRACE(control);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&Control<QWidget>(*form, control));
+    const bool options = std::string_view(control) == "StyleEdit";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(
+        &Control<QWidget>(options ? static_cast<QWidget&>(form->Options()) : *form, control));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->text(QAccessible::Name), name);
   }
@@ -294,6 +300,18 @@ TEST_F(FormTest, ScreenReadersHearANameForEveryField) {
   }
   EXPECT_EQ(Control<QLabel>(*form, "Label1").text(), "Source File (m3u)");
   EXPECT_EQ(Control<QLabel>(*form, "Label2").text(), "Destination Filename (html)");
+}
+
+// The stylesheet field's check box reaches a pixel into it; the field lies
+// in front of it, so that its left border shows.
+TEST_F(FormTest, TheStylesheetFieldShowsItsWholeBorder) {
+  Open();
+  QWidget& field = Control<QWidget>(form->Options(), "StyleEdit");
+  const QWidget& box = Control<QWidget>(form->Options(), "OptStyle");
+  ASSERT_EQ(box.parentWidget(), field.parentWidget());
+  ASSERT_TRUE(box.geometry().intersects(field.geometry()));
+  const QPoint edge(field.geometry().left(), field.geometry().center().y());
+  EXPECT_EQ(field.parentWidget()->childAt(edge), &field);
 }
 
 // The open dialog takes only a file that exists, the save dialog only a name

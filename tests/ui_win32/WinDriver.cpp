@@ -251,7 +251,7 @@ private:
       char caption[64] = "";
       GetMenuStringA(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), caption, sizeof caption,
                      MF_BYPOSITION);
-      EXPECT_STREQ(caption, "Open Page in Browser");
+      EXPECT_EQ(caption, OpenPageCaption);
       worked = true;
       work(popup, menu);
     });

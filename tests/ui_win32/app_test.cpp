@@ -375,4 +375,57 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
 
 #endif
 
+// A program with windows has no console of its own, but "--help" and
+// "--version" answer on the standard output it was given (here a file), as
+// the Linux program does, and nothing is opened or written.
+TEST_F(CommandLineTest, HelpAndVersionAnswerOnTheStandardOutputGiven) {
+  const struct {
+    const char* arguments;
+    std::string starts, ends;
+  } rows[] = {
+      {"--version", "Tunelark " TUNELARK_VERSION "\r\n", "Tunelark " TUNELARK_VERSION "\r\n"},
+      {"--help", "Usage: tunelark [PLAYLIST]\r\n       tunelark PLAYLIST auto\r\n",
+       "kept in " + dir / "tunelark.dat" + "\r\n"},
+  };
+  TTempDir outputs;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const std::string answer = outputs / "answer.txt";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE file = CreateFileA(answer.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                    CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = file;
+    start.hStdError = file;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = Quoted(program) + " " + row.arguments;
+    const std::string folder = dir.path.string();
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               folder.c_str(), &start, &process));
+    CloseHandle(file);
+    // A window would keep it waiting.
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_TIMEOUT) {
+      ADD_FAILURE() << "the program did not end";
+      TerminateProcess(process.hProcess, 99);
+      WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    DWORD status = 99;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(status, static_cast<DWORD>(ExitConverted));
+    const std::string written = ReadBytes(answer);
+    EXPECT_EQ(written.substr(0, row.starts.size()), row.starts);
+    EXPECT_EQ(written.substr(written.size() - std::min(written.size(), row.ends.size())), row.ends);
+    ExpectSettingsUntouched();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+      names.insert(entry.path().filename().string());
+    EXPECT_THAT(names, ElementsAre("list.m3u", "tunelark.dat", "tunelark.exe"));
+  }
+}
+
 }  // namespace

@@ -334,7 +334,7 @@ TEST_F(FormTest, ShiftF10OpensTheEditsEntriesWithOpenPageInBrowserLast) {
   EXPECT_EQ(entries, (std::vector<TEntry>{{"&Undo", false}, {"-", false}, {"Cu&t", false},
                                           {"&Copy", false}, {"&Paste", false}, {"&Delete", false},
                                           {"-", false}, {"Select &All", true}, {"-", false},
-                                          {"Open Page in Browser", true}}));
+                                          {"&Open Page in Browser", true}}));
   RECT area;
   GetWindowRect(memo, &area);
   EXPECT_TRUE(PtInRect(&area, POINT{menuPlace.left, menuPlace.top}));

@@ -251,9 +251,34 @@ TEST_F(LookTest, ScreenReadersNameEveryFieldAndBrowseButton) {
   EXPECT_EQ(AccessibleName(Field(TMainId::SourceButton)), SourceButtonAccessibleName);
   EXPECT_EQ(AccessibleName(Field(TMainId::DestButton)), DestButtonAccessibleName);
   EXPECT_EQ(AccessibleName(Field(TMainId::TextButton)), "Text List");
+  // Named by no label: otherwise a field takes the name of the label made
+  // before it, whatever that names.
+  EXPECT_EQ(AccessibleName(Field(TMainId::Memo1)), MemoAccessibleName);
+  EXPECT_EQ(AccessibleName(Field(TOptionsId::StyleEdit)), StyleEditAccessibleName);
   CoUninitialize();
   EXPECT_EQ(TextOf(Field(TMainId::SourceButton)), "...");
   EXPECT_EQ(TextOf(Field(TMainId::DestButton)), "...");
+}
+
+// The stylesheet field's check box lies in front of it and reaches a pixel
+// into it: the field's left border shows all the same, in the border's
+// colour and not the face of the dialog beside it, along its whole height.
+void ExpectStyleFieldBorderShows(HWND dialog) {
+  ShowWindow(dialog, SW_SHOWNA);
+  UpdateWindow(dialog);
+  DrainMessages();
+  const RECT field = ClientPlace(dialog, GetDlgItem(dialog, static_cast<int>(TOptionsId::StyleEdit)));
+  HDC dc = GetDC(dialog);
+  int covered = 0;
+  for (int y = field.top + 3; y < field.bottom - 3; ++y)
+    covered += GetPixel(dc, field.left, y) == GetPixel(dc, field.left - 2, y);
+  ReleaseDC(dialog, dc);
+  ShowWindow(dialog, SW_HIDE);
+  EXPECT_EQ(covered, 0) << "rows of the field's left border covered";
+}
+
+TEST_F(LookTest, TheStylesheetFieldShowsItsWholeBorder) {
+  ExpectStyleFieldBorderShows(form->Options().Handle());
 }
 
 }  // namespace
@@ -396,6 +421,7 @@ TEST(HighDpiTest, BothWindowsScaleWithTheDisplay) {
   EXPECT_EQ(DpiOf(form.Handle()), HighDpi);
   ExpectScaledLayout(form.Handle(), MainWindow, MainControls, HighDpi);
   ExpectScaledLayout(form.Options().Handle(), OptionsWindow, OptionsControls, HighDpi);
+  ExpectStyleFieldBorderShows(form.Options().Handle());
 
   SetWindowTextA(Item(form.Handle(), TMainId::SourceEdit), (dir / "list.m3u").c_str());
   SetWindowTextA(Item(form.Handle(), TMainId::DestEdit), (dir / "list.html").c_str());

@@ -120,9 +120,13 @@ inline constexpr int ResultHeight = 450;
 // What a screen reader calls the two browse buttons, whose captions say nothing.
 inline constexpr std::string_view SourceButtonAccessibleName = "Browse for the playlist";
 inline constexpr std::string_view DestButtonAccessibleName = "Browse for the page";
+// ... and the fields no label names: the output area, and the stylesheet
+// field after the check box before it, which says what the field holds.
+inline constexpr std::string_view MemoAccessibleName = "Output";
+inline constexpr std::string_view StyleEditAccessibleName = "Link to stylesheet";
 
-// The last entry of the output area's context menu.
-inline constexpr std::string_view OpenPageCaption = "Open Page in Browser";
+// The last entry of the output area's context menu; "&" marks the access key.
+inline constexpr std::string_view OpenPageCaption = "&Open Page in Browser";
 
 inline constexpr TWindowFrame OptionsWindow{"OptionsDlg", "Options", 466, 403,
                                            "Times New Roman", 11, true, TFrameKind::Dialog};

@@ -162,6 +162,7 @@ TForm1::TForm1(TQtDialogs& dialogs, std::string settingsPath)
   Label2->setBuddy(DestEdit);
   SourceButton->setAccessibleName(Latin1(SourceButtonAccessibleName));
   DestButton->setAccessibleName(Latin1(DestButtonAccessibleName));
+  Memo1->setAccessibleName(Latin1(MemoAccessibleName));
 
   // Drops anywhere on the window, the fields included, go to the window.
   setAcceptDrops(true);

@@ -65,6 +65,7 @@ TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
   CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
   Bevel1->lower();
+  StyleEdit->setAccessibleName(Latin1(StyleEditAccessibleName));
   for (QComboBox* list : {ArtistBox, TitleBox, LengthBox, TypeBox})
     list->setEditable(false);
   PressOnEnter(this, OptionsControls);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ui/win32/WideText.h"
+
 // A screen reader asks a window for its accessible object (WM_GETOBJECT).
 // The control's own object, made by the system, answers everything; only its
 // name is this program's.
@@ -159,11 +161,7 @@ LRESULT CALLBACK NamedControlProc(HWND control, UINT message, WPARAM wParam, LPA
 
 void SetAccessibleName(HWND control, std::string_view name) {
   // The name in the system's code page, as every text of the program.
-  std::wstring wide(name.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  auto* kept = new std::wstring(std::move(wide));
+  auto* kept = new std::wstring(WideText(name));
   if (!SetWindowSubclass(control, &NamedControlProc, NameSubclass,
                          reinterpret_cast<DWORD_PTR>(kept)))
     delete kept;

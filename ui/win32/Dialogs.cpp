@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "ui/win32/WideText.h"
+
 // Closing a question answers Cancel, as its Cancel button does.
 bool TWinSystemDialogs::Show(TBoxKind kind, const std::string& text, bool utf8) {
   // In the order of TBoxSymbol.
@@ -13,11 +15,8 @@ bool TWinSystemDialogs::Show(TBoxKind kind, const std::string& text, bool utf8) 
     return MessageBoxA(Owner, text.c_str(), caption.c_str(), style) == IDOK;
   // Through the wide call, whatever the system's code page: bytes that are
   // not UTF-8 show as replacement characters.
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  const std::wstring wideCaption(caption.begin(), caption.end());
-  return MessageBoxW(Owner, wide.c_str(), wideCaption.c_str(), style) == IDOK;
+  return MessageBoxW(Owner, WideText(text, CP_UTF8).c_str(), WideText(caption).c_str(), style) ==
+         IDOK;
 }
 
 bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {

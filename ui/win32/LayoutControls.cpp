@@ -99,6 +99,35 @@ void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font
   InvalidateRect(control, nullptr, TRUE);
 }
 
+void ClipToFields(const std::vector<HWND>& captions, const std::vector<HWND>& fields) {
+  for (const HWND caption : captions) {
+    RECT outer;
+    GetWindowRect(caption, &outer);
+    // In the caption's own window coordinates, as its region is.
+    HRGN shown = CreateRectRgn(0, 0, outer.right - outer.left, outer.bottom - outer.top);
+    bool cut = false;
+    for (const HWND field : fields) {
+      RECT place, common;
+      GetWindowRect(field, &place);
+      if (!IntersectRect(&common, &outer, &place))
+        continue;
+      OffsetRect(&place, -outer.left, -outer.top);
+      const HRGN covered = CreateRectRgnIndirect(&place);
+      CombineRgn(shown, shown, covered, RGN_DIFF);
+      DeleteObject(covered);
+      cut = true;
+    }
+    // The system keeps the region; a caption that overlaps nothing (any
+    // more, at a new scale) is shown whole.
+    if (cut) {
+      SetWindowRgn(caption, shown, TRUE);
+    } else {
+      DeleteObject(shown);
+      SetWindowRgn(caption, nullptr, TRUE);
+    }
+  }
+}
+
 SIZE FrameSize(const TWindowFrame& frame, DWORD style, DWORD exStyle, UINT dpi) {
   RECT outer{0, 0, Scaled(frame.ClientWidth, dpi), Scaled(frame.ClientHeight, dpi)};
   if (const auto adjust = SystemFunction<decltype(&AdjustWindowRectExForDpi)>(

@@ -96,14 +96,29 @@ HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view capt
 // Puts control at place (client pixels of its window) in font.
 void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font);
 
+// A caption (check box or label) lies in front of the field it names, and
+// where it reaches into the field (the layout's sizes overlap by a pixel
+// there) it would paint over the field's border: each of captions is cut
+// back to the edges of the fields it overlaps.
+void ClipToFields(const std::vector<HWND>& captions, const std::vector<HWND>& fields);
+
 // Places every control of table in window at dpi, in font: when it is made
 // and again when the window moves to a display of other dots per inch.
 template <typename TId, std::size_t N>
 void PlaceControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font, UINT dpi) {
-  for (const auto& place : table)
-    if (HasWindow(place.Kind))
-      PlaceControl(GetDlgItem(window, static_cast<int>(place.Id)), place.Kind,
-                   ClientRectOf(table, place, dpi), font);
+  std::vector<HWND> captions, fields;
+  for (const auto& place : table) {
+    if (!HasWindow(place.Kind))
+      continue;
+    const HWND control = GetDlgItem(window, static_cast<int>(place.Id));
+    PlaceControl(control, place.Kind, ClientRectOf(table, place, dpi), font);
+    if (place.Kind == TControlKind::CheckBox || place.Kind == TControlKind::Label)
+      captions.push_back(control);
+    else if (place.Kind == TControlKind::Edit || place.Kind == TControlKind::ComboBox ||
+             place.Kind == TControlKind::Memo)
+      fields.push_back(control);
+  }
+  ClipToFields(captions, fields);
 }
 
 // Makes every control of table in window (see CreationOrder) and places them

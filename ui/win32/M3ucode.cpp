@@ -13,6 +13,7 @@
 #include "ui/win32/Accessible.h"
 #include "ui/win32/M3uopts.h"
 #include "ui/win32/Dialogs.h"
+#include "ui/win32/WideText.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -46,16 +47,6 @@ LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lP
   return DefSubclassProc(memo, message, wParam, lParam);
 }
 
-// A text of the system's code page, or of another (CP_UTF8), in UTF-16.
-// Bytes that are not UTF-8 become replacement characters.
-std::wstring Wide(const std::string& text, UINT codePage = CP_ACP) {
-  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
 }  // namespace
 
 TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
@@ -69,6 +60,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
   SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
+  SetAccessibleName(Control(TMainId::Memo1), MemoAccessibleName);
   // The display the window opens on may have other dots per inch than the
   // system's.
   Rescale(DpiOf(Window), nullptr);
@@ -84,10 +76,6 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
 // The options dialog first, while the window that owns it is there.
 TForm1::~TForm1() {
   OptionsDlg.reset();
-}
-
-HWND TForm1::Control(TMainId id) const {
-  return GetDlgItem(Window, static_cast<int>(id));
 }
 
 void TForm1::Show(int how) {
@@ -144,14 +132,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       // The focus leaves with the window and comes back to where it was; at
       // first to the first control of the keyboard order.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        if (HWND focus = GetFocus(); IsChild(Window, focus))
-          LastFocus = focus;
-      } else if (!IsIconic(Window)) {
-        if (!LastFocus || !IsWindowEnabled(LastFocus))
-          LastFocus = GetNextDlgTabItem(Window, nullptr, FALSE);
-        SetFocus(LastFocus);
-      }
+      if (LOWORD(wParam) == WA_INACTIVE)
+        RememberFocus();
+      else if (!IsIconic(Window))
+        RestoreFocus(GetNextDlgTabItem(Window, nullptr, FALSE));
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -254,7 +238,7 @@ void TForm1::PutEnabled(TMainId control, bool enabled) {
 void TForm1::ShowMemo(const TMemoLines& lines) {
   // A UTF-8 playlist's text as UTF-8 whatever the system's code page; any
   // other as the system's 8-bit text.
-  SetWindowTextW(Control(TMainId::Memo1), Wide(lines.Text("\r\n"), lines.Utf8() ? CP_UTF8 : CP_ACP).c_str());
+  SetWindowTextW(Control(TMainId::Memo1), WideText(lines.Text("\r\n"), lines.Utf8() ? CP_UTF8 : CP_ACP).c_str());
 }
 
 // The window grows to the layout's height at the display's dots per inch.
@@ -310,7 +294,7 @@ bool TForm1::ExecuteOptions() {
 }
 
 void TForm1::OpenInBrowser(const std::string& path) {
-  Dialogs.ShellOpen(Wide(path));
+  Dialogs.ShellOpen(WideText(path));
 }
 
 // The edit's own menu cannot be added to: this one has its entries, enabled

@@ -34,7 +34,6 @@ public:
   TForm1(TWinDialogs& dialogs, std::string settingsPath);
   ~TForm1() override;
 
-  HWND Control(TMainId id) const;
   TOptionsDlg& Options() const { return *OptionsDlg; }
   TFormSteps& Steps() { return FormSteps; }
   // Shows the window as the program's start asks (nCmdShow).
@@ -75,6 +74,4 @@ private:
   std::unique_ptr<TOptionsDlg> OptionsDlg;
   // Whether the window has grown to show the output area.
   bool ResultShown = false;
-  // The control that had the focus when the window was last deactivated.
-  HWND LastFocus = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/common/Boxes.h"
 #include "ui/common/Layout.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/Window.h"
 
@@ -15,8 +16,8 @@ TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owne
   Create(WindowClass, OptionsWindow, 0, owner);
   CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
                  [](TOptionsId) -> DWORD { return 0; });
+  SetAccessibleName(Control(TOptionsId::StyleEdit), StyleEditAccessibleName);
   Steps.Created();
-  LastFocus = Control(TOptionsId::OKBtn);
   Rescale(DpiOf(Window), nullptr);
 }
 
@@ -40,10 +41,6 @@ void TOptionsDlg::Rescaled() {
   for (const HICON glyph : oldGlyphs)
     if (glyph)
       DestroyIcon(glyph);
-}
-
-HWND TOptionsDlg::Control(TOptionsId id) const {
-  return GetDlgItem(Window, static_cast<int>(id));
 }
 
 bool TOptionsDlg::Execute() {
@@ -128,10 +125,8 @@ bool TOptionsDlg::ShowModal() {
   Result = 0;
   EnableWindow(Owner, FALSE);
   ShowWindow(Window, SW_SHOW);
-  // The control that last had the focus, if the user can still reach it.
-  if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
-    LastFocus = Control(TOptionsId::OKBtn);
-  SetFocus(LastFocus);
+  // Where the dialog was last closed; OK at first.
+  RestoreFocus(Control(TOptionsId::OKBtn));
   MSG message;
   while (Result == 0) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -147,9 +142,7 @@ bool TOptionsDlg::ShowModal() {
       DispatchMessageA(&message);
     }
   }
-  const HWND focus = GetFocus();
-  if (IsChild(Window, focus))
-    LastFocus = focus;
+  RememberFocus();
   // The owner first, so that it, and not some other program, becomes active.
   EnableWindow(Owner, TRUE);
   ShowWindow(Window, SW_HIDE);

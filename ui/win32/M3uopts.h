@@ -24,8 +24,6 @@ public:
   // with OK, stores the controls into Settings. True for OK.
   bool Execute();
 
-  HWND Control(TOptionsId id) const;
-
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The controls, and the glyphs of OK and Cancel.
@@ -50,7 +48,4 @@ private:
   HICON CancelGlyph = nullptr;
   // How the dialog was closed: IDOK or IDCANCEL, 0 while it is open.
   int Result = 0;
-  // The control that had the focus when the dialog was last closed: the next
-  // opening starts there. OK at first.
-  HWND LastFocus = nullptr;
 };

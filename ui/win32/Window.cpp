@@ -82,6 +82,17 @@ SIZE TWindow::OuterSize() const {
   return FrameSize(*Frame, Style, ExStyle, Dpi);
 }
 
+void TWindow::RememberFocus() {
+  if (const HWND focus = GetFocus(); IsChild(Window, focus))
+    LastFocus = focus;
+}
+
+void TWindow::RestoreFocus(HWND first) {
+  if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
+    LastFocus = first;
+  SetFocus(LastFocus);
+}
+
 LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam) noexcept {
   if (message == WM_NCCREATE) {

@@ -20,6 +20,11 @@ public:
   TWindow& operator=(const TWindow&) = delete;
 
   HWND Handle() const { return Window; }
+  // The control of the window's layout with id.
+  template <typename TId>
+  HWND Control(TId id) const {
+    return GetDlgItem(Window, static_cast<int>(id));
+  }
 
 protected:
   // boxes: where the errors of the window's messages are reported.
@@ -41,6 +46,13 @@ protected:
   // The window's outer size at Dpi: the frame's client size and the frame.
   virtual SIZE OuterSize() const;
 
+  // Keeps the window's control that has the focus, if one has, for
+  // RestoreFocus: as the window is deactivated or hidden.
+  void RememberFocus();
+  // Gives the focus back to the control kept last, or to first when none
+  // was kept or the user can no longer reach it (hidden or disabled).
+  void RestoreFocus(HWND first);
+
   // Answers a message. This base moves the focus for WM_NEXTDLGCTL (a
   // multi-line edit hands Tab on to its parent so), rescales the window for
   // WM_DPICHANGED, forgets the handle once the window is gone, and leaves the
@@ -57,6 +69,8 @@ private:
                                     LPARAM lParam) noexcept;
 
   TBoxes& Boxes;
+  // The control that had the focus when the window last lost it.
+  HWND LastFocus = nullptr;
   const TWindowFrame* Frame = nullptr;
   DWORD Style = 0;
   DWORD ExStyle = 0;
