@@ -105,7 +105,7 @@ public:
     form->Steps.Clicked(button);
     if (form->Focus == "source")
       focus = TMainId::SourceEdit;
-    else if (form->Focus == "dest" && form->DestEnabled)
+    else if (form->Focus == "dest")
       focus = TMainId::DestEdit;
   }
   bool Focused(TMainId control) const override { return focus == control; }

@@ -10,6 +10,22 @@
 // The options dialog's controls as a front end shows them, by control id.
 // Setting a state here fires nothing: the linked-box rules are run by
 // TOptionsSteps, once for every front end.
+//
+// What the front end owes beyond the calls below:
+// - Creation order: the controls are made in the order of the layout table
+//   (OptionsControls), in the frame OptionsWindow (a dialog frame owned by
+//   the main window), then TOptionsSteps::Created runs, which fills the
+//   drop-down lists; the dialog is made once, hidden, and reused.
+// - A check box the user toggles is reported (TOptionsSteps::CheckBoxClick)
+//   after its new state shows, so that its linked boxes follow.
+// - Enter presses the button EnterPresses names for the focused control: OK,
+//   unless Cancel has the focus. Escape and the close box mean Cancel; the
+//   dialog is hidden, not destroyed, either way.
+// - The first opening puts the focus on OK; each later one on the control
+//   that had it when the dialog last closed, while that control is still
+//   shown and enabled, else on OK.
+// - The dialog lies in the middle of the screen's work area; while it is
+//   shown (ShowModal), the main window takes no input.
 class TOptionsView {
 public:
   virtual ~TOptionsView() = default;
