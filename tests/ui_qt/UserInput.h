@@ -52,8 +52,3 @@ inline bool DragAndDrop(QWidget& target, QMimeData& data,
   EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
   return drop.isAccepted();
 }
-
-// A file URL of a path given by its bytes, whatever their encoding.
-inline QUrl FileUrl(const std::string& path) {
-  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
-}

@@ -81,12 +81,6 @@ protected:
   }
 };
 
-// The file at path as a URL, every byte of its name kept, whatever its
-// encoding (as a drop brings names in).
-QUrl FileUrl(const std::string& path) {
-  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
-}
-
 // The save dialog takes a name only in a folder that exists, as the open
 // dialog takes only a file that exists; Qt's own dialog would return a name
 // in any folder typed. A platform's native dialog keeps to existing folders

@@ -73,3 +73,7 @@ std::string ToStd(const QString& text) {
   }
   return result;
 }
+
+QUrl FileUrl(const std::string& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QString>
+#include <QUrl>
 
 // The program's texts are 8-bit strings in the system's encoding (UTF-8 on
 // Linux); these two are the only crossings between them and Qt's strings.
@@ -12,3 +13,7 @@
 // a file survives a trip through the fields: ToStd(ToQt(s)) == s.
 QString ToQt(std::string_view text);
 std::string ToStd(const QString& text);
+
+// The file at path as a URL, every byte of its name kept, whatever its
+// encoding (as a drop brings names in).
+QUrl FileUrl(const std::string& path);
