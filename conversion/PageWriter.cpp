@@ -14,6 +14,8 @@
 #include "platform/FileQueries.h"
 #include "platform/Paths.h"
 #include "platform/TextBlocks.h"
+#include "platform/TextEncoding.h"
+#include "platform/Unicode.h"
 #include "settings/Settings.h"
 
 std::string_view LastArtist;
@@ -517,6 +519,25 @@ bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
   return false;
 }
 
+// Every text the program adds to a page follows the page: the system's code
+// page, or UTF-8 for a UTF-8 playlist's page (with the charset line when it
+// is complete). A text of the system's (an option typed, the locale's date)
+// is in the code page.
+std::string PageText(std::string_view systemText, bool utf8) {
+  return utf8 ? SystemTextToUtf8(systemText) : std::string(systemText);
+}
+
+// A character the code page cannot hold, as the page names it.
+std::string CharacterReference(char32_t code) { return "&#" + std::to_string(code) + ";"; }
+
+// A path (the playlist's name in the default title) as the page holds it.
+// Where paths are UTF-8 whatever the code page (Windows), a code page page
+// gets each character its code page cannot hold as a character reference.
+std::string PagePathText(std::string_view path, bool utf8) {
+  if (!PathsAreUtf8()) return PageText(path, utf8);
+  return utf8 ? ValidUtf8(path) : Utf8ToCodePage(path, &CharacterReference);
+}
+
 // The head of a complete page. That of a UTF-8 playlist names its character
 // set first, where a browser looks for it before it reads any text.
 void PutHead(const std::string& sourcePath, bool utf8) {
@@ -525,27 +546,27 @@ void PutHead(const std::string& sourcePath, bool utf8) {
   if (utf8) PageOut.PutLine("<meta charset=\"utf-8\">");
   PageOut.Put("   <title>");
   if (!Settings.PageTitle.Empty()) {
-    PageOut.Put(Settings.PageTitle.View());
+    PageOut.Put(PageText(Settings.PageTitle.View(), utf8));
   } else {
     PageOut.Put("Playlist converted from ");
-    TStreamSink().Escaped(ExtractFileName(sourcePath));
+    TStreamSink().Escaped(PagePathText(ExtractFileName(sourcePath), utf8));
   }
   PageOut.PutLine("</title>");
   if (!Settings.StyleSheet.Empty()) {
     PageOut.Put("   <link rel=\"stylesheet\" href=\"");
-    PageOut.Put(Settings.StyleSheet.View());
+    PageOut.Put(PageText(Settings.StyleSheet.View(), utf8));
     PageOut.PutLine("\" type=\"text/css\">");
   }
   PageOut.PutLine("</head>");
   PageOut.Put("<body>");
 }
 
-void PutTail(std::time_t now) {
+void PutTail(std::time_t now, bool utf8) {
   PageOut.PutLine();
   PageOut.Put(Markup.Closings);
   PageOut.Put(Markup.Credit);
   PageOut.Put("Created ");
-  PageOut.Put(LocalDateTimeText(now));
+  PageOut.Put(PageText(LocalDateTimeText(now), utf8));
   PageOut.Put(" using <a href=\"");
   PageOut.Put(HomePage);
   PageOut.PutLine("\" target=\"_new\">Tunelark</a> (freeware) by Brannoch");
@@ -585,7 +606,8 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     throw;
   }
   try {
-    if (Settings.Fullpage) PutHead(sourcePath, PlaylistInIsUtf8());
+    const bool utf8 = PlaylistInIsUtf8();
+    if (Settings.Fullpage) PutHead(sourcePath, utf8);
     PageOut.Put(Markup.PageStart);
     if (playlistError) std::rethrow_exception(playlistError);
     // The file type is looked for only where it is written or filtered.
@@ -594,7 +616,7 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     while (AddSongsUpToALongOne(entry, withType)) AddSong<true>(entry, withType);
     LastArtist = GroupArtist.View();
     PlaylistIn.Close();
-    PutTail(now);
+    PutTail(now, utf8);
     PageOut.Close();
   } catch (...) {
     // The page stays on disk as far as it was written.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/TextEncoding.h"
+#include "platform/Unicode.h"
 
 TSettings Settings{};
 
@@ -18,6 +19,29 @@ void TShortString::Assign(std::string_view text) {
   }
   Slot[0] = static_cast<char>(length);
   std::memcpy(Slot.data() + 1, text.data(), length);
+}
+
+std::string StoredPath(std::string_view path) {
+  if (!PathsAreUtf8()) return std::string(path);
+  if (std::optional<std::string> inCodePage = Utf8InCodePage(path)) return *inCodePage;
+  std::string stored(StoredUtf8Mark);
+  // Whole characters only, as many as fit.
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < path.size();) {
+    char32_t code;
+    std::size_t length = Utf8CharAt(path, i, code);
+    if (length == 0) length = 1;
+    if (stored.size() + i + length > TShortString::MaxLength) break;
+    i += length;
+    end = i;
+  }
+  return stored.append(path.substr(0, end));
+}
+
+std::string PathFromStore(std::string_view stored) {
+  if (!PathsAreUtf8()) return std::string(stored);
+  if (stored.starts_with(StoredUtf8Mark)) return std::string(stored.substr(StoredUtf8Mark.size()));
+  return SystemTextToUtf8(stored);
 }
 
 void ApplyDefaults() {

@@ -31,6 +31,18 @@ struct TShortString {
   void Assign(std::string_view text);
 };
 
+// LastSource and LastDest hold a path as the settings file keeps it. Where
+// paths are UTF-8 whatever the code page (Windows), a path the code page
+// holds is kept in the code page, byte for byte as earlier versions kept
+// it; any other is kept as a UTF-8 byte-order mark (EF BB BF) and the
+// path in UTF-8, cut at a character to fit. No path in the code page
+// begins with those three bytes ("ï»¿" is no name of a drive or
+// folder), and an earlier version finds a name there that names no file.
+// Elsewhere the slot holds the path's bytes.
+inline constexpr std::string_view StoredUtf8Mark = "\xEF\xBB\xBF";
+std::string StoredPath(std::string_view path);
+std::string PathFromStore(std::string_view stored);
+
 // The field order and sizes are those of the settings file: 14 flag bytes, four
 // text slots, two alignment bytes, four 32-bit formats, 1056 bytes in all.
 struct TSettings {

@@ -116,7 +116,7 @@ TSettings Decode(const TRecordBytes& bytes) {
 // (the settings beside it are then out of reach too), or else the user's
 // configuration folder is unknown.
 std::string SettingsFolderTrouble() {
-  return ExecutableFolder().empty() ? ExecutableFolderTrouble() : std::string(NoSettingsFolderMsg);
+  return std::string(ExecutableFolder().empty() ? NoProgramFolderMsg : NoSettingsFolderMsg);
 }
 
 }  // namespace
@@ -168,8 +168,8 @@ void SaveSettings(const std::string& sourceText, const std::string& destText) {
 
 void SaveSettings(const std::string& sourceText, const std::string& destText,
                   const std::string& path) {
-  Settings.LastSource.Assign(sourceText);
-  Settings.LastDest.Assign(destText);
+  Settings.LastSource.Assign(StoredPath(sourceText));
+  Settings.LastDest.Assign(StoredPath(destText));
   if (path.empty()) throw TError(SettingsFolderTrouble() + std::string(OptionsNotSavedMsg));
   const TRecordBytes bytes = Encode(Settings);
   // The program's folder in the user's configuration is made at the first save.

@@ -9,6 +9,17 @@
 #include <string>
 #include <string_view>
 
+// Paths in tests are the program's own texts: UTF-8 on Windows, where the
+// program keeps them so, the system's bytes elsewhere (which the UTF-8 forms
+// of std::filesystem pass unchanged there).
+inline std::filesystem::path FsPath(std::string_view path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+inline std::string PathString(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // A fresh folder under base (the system's temporary folder unless given),
 // removed with its contents when it goes out of scope.
 class TTempDir {
@@ -29,19 +40,19 @@ public:
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  std::string operator/(const std::string& name) const { return PathString(path / FsPath(name)); }
   std::filesystem::path path;
 };
 
 // A fixture that could not be written would make the test prove nothing.
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

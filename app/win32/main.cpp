@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/SettingsPlace.h"
+#include "platform/TextEncoding.h"
+#include "platform/win32/SystemPaths.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/Dialogs.h"
@@ -29,17 +31,31 @@ HANDLE OutputOf(DWORD which) {
   return console;
 }
 
-// Writes text to output with Windows line breaks; false when not all of it
-// was written.
+// Writes UTF-8 text to output with Windows line breaks: to a console as its
+// characters, to a file or a pipe in the system's code page, a character it
+// cannot hold as "?"; false when not all of it was written.
 bool WriteTo(HANDLE output, std::string_view text) {
   if (output == INVALID_HANDLE_VALUE)
     return false;
-  std::string lines;
+  std::string utf8Lines;
   for (const char c : text) {
     if (c == '\n')
-      lines += '\r';
-    lines += c;
+      utf8Lines += '\r';
+    utf8Lines += c;
   }
+  DWORD mode;
+  if (GetConsoleMode(output, &mode)) {
+    const std::wstring wide = WidePath(utf8Lines);
+    for (std::size_t done = 0; done < wide.size();) {
+      DWORD written = 0;
+      if (!WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written,
+                         nullptr) || written == 0)
+        return false;
+      done += written;
+    }
+    return true;
+  }
+  const std::string lines = Utf8ToCodePage(utf8Lines, [](char32_t) { return std::string("?"); });
   for (std::size_t done = 0; done < lines.size();) {
     DWORD written = 0;
     if (!WriteFile(output, lines.data() + done, static_cast<DWORD>(lines.size() - done), &written,
@@ -57,14 +73,15 @@ public:
   explicit TWinProgram(int show) : ShowHow(show) {}
 
   // As Windows splits the command line (a quoted argument may hold blanks),
-  // in the system's code page, as the program's paths are.
+  // in UTF-16, as the program's paths are (UTF-8 within it).
   std::vector<std::string> Arguments() const override {
     std::vector<std::string> arguments;
     for (int i = 1; i < __argc; ++i)
-      arguments.emplace_back(__argv[i]);
+      arguments.push_back(PathFromWide(__wargv[i]));
     return arguments;
   }
-  TTerminalCode TerminalCode() const override { return TTerminalCode::EightBit; }
+  // What the program writes there holds a path, which is UTF-8.
+  TTerminalCode TerminalCode() const override { return TTerminalCode::Utf8; }
   bool WriteOutput(std::string_view text) override {
     return WriteTo(OutputOf(STD_OUTPUT_HANDLE), text);
   }
@@ -87,7 +104,7 @@ private:
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
   TWinProgram program(show);
   return StartProgram(program, SettingsPath(SettingsPlace));
 }

@@ -47,8 +47,6 @@ std::string ExecutableFolder() {
   return folder;
 }
 
-std::string ExecutableFolderTrouble() { return std::string(NoProgramFolderMsg); }
-
 std::string UserConfigFolder() {
   std::string folder = AbsoluteVariable("XDG_CONFIG_HOME");
   if (folder.empty()) {

@@ -12,3 +12,16 @@ bool SystemIsUtf8() {
   freelocale(locale);
   return utf8;
 }
+
+// Paths, like every text, are the bytes the system gives and takes; the
+// desktop's texts are UTF-8 (Qt's strings cross as UTF-8), so they pass as
+// they are.
+bool PathsAreUtf8() { return false; }
+
+std::string SystemTextToUtf8(std::string_view text) { return std::string(text); }
+
+std::optional<std::string> Utf8InCodePage(std::string_view text) { return std::string(text); }
+
+std::string Utf8ToCodePage(std::string_view text, std::string (*)(char32_t)) {
+  return std::string(text);
+}

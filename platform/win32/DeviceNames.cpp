@@ -42,13 +42,14 @@ bool TakeDevicePrefix(std::string_view& path) {
   return true;
 }
 
-// A digit for the port names COM1 and LPT1: the code page's superscripts
-// count as well.
-bool IsPortDigit(char c) {
-  if (c >= '0' && c <= '9') return true;
-  wchar_t wide = 0;
-  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &c, 1, &wide, 1) != 1) return false;
-  return wide == L'\u00B9' || wide == L'\u00B2' || wide == L'\u00B3';
+// The digit of the port names COM1 and LPT1, at the start of text: its
+// length, 0 when there is none. The superscripts one, two and three count
+// as well.
+std::size_t PortDigitLength(std::string_view text) {
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9') return 1;
+  for (std::string_view superscript : {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+    if (text.substr(0, 2) == superscript) return 2;
+  return 0;
 }
 
 // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 and LPT0 to LPT9, in
@@ -59,8 +60,8 @@ bool IsReservedName(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
     if (SameLetters(name, device)) return true;
-  return name.size() == 4 && (SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT")) &&
-         IsPortDigit(name[3]);
+  return name.size() >= 4 && (SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT")) &&
+         PortDigitLength(name.substr(3)) == name.size() - 3;
 }
 
 }  // namespace

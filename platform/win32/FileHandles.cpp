@@ -63,7 +63,7 @@ void RemoveStaleTemps(const std::string& path) {
   HANDLE search = FindFirstFileW(SystemPath(path + ".*-*.tmp").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    const std::string name = CodePageText(found.cFileName);
+    const std::string name = PathFromWide(found.cFileName);
     const unsigned long writer = TempFileWriter(name, file);
     if (writer == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     bool ended = writer == GetCurrentProcessId();

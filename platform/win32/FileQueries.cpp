@@ -26,7 +26,7 @@ std::string FullPath(const std::string& path) {
   if (path.empty() || HasNulByte(path)) return path;
   // The wide call, which is not held to MAX_PATH characters; the path
   // keeps its plain form, as the user would write it.
-  const std::wstring name = WideText(path);
+  const std::wstring name = WidePath(path);
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()),
@@ -34,7 +34,7 @@ std::string FullPath(const std::string& path) {
     if (length == 0) return path;
     if (length < full.size()) {
       full.resize(length);
-      return CodePageText(full);
+      return PathFromWide(full);
     }
     full.resize(length);  // the room it asks for, its terminating zero included
   }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/Unicode.h"
+
 namespace {
 
 // The longest path in the plain form, as a folder needs it: room for a
@@ -10,13 +12,16 @@ constexpr std::size_t PlainPathLimit = MAX_PATH - 12;
 
 }  // namespace
 
-std::wstring WideText(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), size);
-  return wide;
+// wchar_t is a UTF-16 unit on Windows.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+std::wstring WidePath(const std::string& path) {
+  const std::u16string wide = Utf8ToUtf16(path);
+  return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
+}
+
+std::string PathFromWide(std::wstring_view path) {
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()));
 }
 
 namespace {
@@ -43,7 +48,7 @@ std::wstring WholePath(const std::wstring& path) {
 constexpr std::size_t SystemPathLimit = 32767;
 
 std::wstring PrefixedPath(const std::string& path) {
-  std::wstring wide = WideText(path);
+  std::wstring wide = WidePath(path);
   // "\\?\" and "\??\" are taken as they stand; "\\.\" names a device or
   // leads to a volume by its own rules.
   if (wide.empty() || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\??\\") ||
@@ -64,13 +69,4 @@ std::wstring SystemPath(const std::string& path) {
   // the one asked for; empty, it names no file at all.
   if (system.size() > SystemPathLimit) return {};
   return system;
-}
-
-std::string CodePageText(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-  return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// Paths as the system's wide calls take them. The program's paths are texts
-// of the system's code page, as ever; the wide calls read them as the "A"
-// calls would, without the "A" calls' limit of MAX_PATH characters.
+// Paths as the system's wide calls take them. The program's paths are UTF-8
+// (Unicode.h), whatever the code page, so that every name the system can
+// hold can be used; the system takes them in UTF-16.
 
 // path in UTF-16. A path whose whole form is too long for the plain form
 // (MAX_PATH less the twelve characters a folder keeps for a file's short
@@ -14,8 +15,8 @@
 // is given as the empty path, which names no file.
 std::wstring SystemPath(const std::string& path);
 
-// A text of the system's code page in UTF-16.
-std::wstring WideText(const std::string& text);
+// A path in UTF-16, as it stands.
+std::wstring WidePath(const std::string& path);
 
-// A text of the system in the system's code page.
-std::string CodePageText(const std::wstring& text);
+// A path the system gives in UTF-16, as the program keeps it.
+std::string PathFromWide(std::wstring_view path);

@@ -138,6 +138,57 @@ TEST_F(PageWriterTest, FrameVariants) {
   }
 }
 
+// Every text the program adds to a page follows the page: in a UTF-8
+// playlist's page it is UTF-8, in any other it is in the code page, as it
+// ever was. On Windows the playlist's name is UTF-8 within the program and
+// the title and stylesheet are typed in the code page; a name's character
+// that the code page cannot hold is a character reference in a code page
+// page. Elsewhere every text is the system's bytes and passes as it is.
+TEST_F(PageWriterTest, TextsTheProgramAddsFollowThePage) {
+  const bool windows = ThisSystem == TSystem::Windows;
+  const std::string charset = "<meta charset=\"utf-8\">\r\n";
+  struct {
+    const char* name;
+    std::string source, title, style;
+    std::string windowsHead, otherHead;  // between <head> and </head>
+  } const cases[] = {
+      {"a Latin name, UTF-8 page", "caf\xC3\xA9.m3u8", "", "",
+       charset + "   <title>Playlist converted from caf\xC3\xA9.m3u8</title>\r\n",
+       charset + "   <title>Playlist converted from caf\xC3\xA9.m3u8</title>\r\n"},
+      {"a Latin name, code page page", "caf\xC3\xA9.m3u", "", "",
+       "   <title>Playlist converted from caf\xE9.m3u</title>\r\n",
+       "   <title>Playlist converted from caf\xC3\xA9.m3u</title>\r\n"},
+      {"a Greek name and an emoji, UTF-8 page", "\xCE\xA9mega \xF0\x9F\x8E\xB5.m3u8", "", "",
+       charset + "   <title>Playlist converted from \xCE\xA9mega \xF0\x9F\x8E\xB5.m3u8</title>\r\n",
+       charset + "   <title>Playlist converted from \xCE\xA9mega \xF0\x9F\x8E\xB5.m3u8</title>\r\n"},
+      {"a Greek name and an emoji, code page page", "\xCE\xA9mega \xF0\x9F\x8E\xB5.m3u", "", "",
+       "   <title>Playlist converted from &#937;mega &#127925;.m3u</title>\r\n",
+       "   <title>Playlist converted from \xCE\xA9mega \xF0\x9F\x8E\xB5.m3u</title>\r\n"},
+      {"title and stylesheet typed, UTF-8 page", "typed.m3u8", "Caf\xE9", "\xE9t\xE9.css",
+       charset + "   <title>Caf\xC3\xA9</title>\r\n"
+                 "   <link rel=\"stylesheet\" href=\"\xC3\xA9t\xC3\xA9.css\" type=\"text/css\">\r\n",
+       charset + "   <title>Caf\xE9</title>\r\n"
+                 "   <link rel=\"stylesheet\" href=\"\xE9t\xE9.css\" type=\"text/css\">\r\n"},
+      {"title and stylesheet typed, code page page", "typed.m3u", "Caf\xE9", "\xE9t\xE9.css",
+       "   <title>Caf\xE9</title>\r\n"
+       "   <link rel=\"stylesheet\" href=\"\xE9t\xE9.css\" type=\"text/css\">\r\n",
+       "   <title>Caf\xE9</title>\r\n"
+       "   <link rel=\"stylesheet\" href=\"\xE9t\xE9.css\" type=\"text/css\">\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApplyDefaults();
+    Settings.PageTitle.Assign(c.title);
+    Settings.StyleSheet.Assign(c.style);
+    WriteBytes(dir / c.source, "#EXTM3U\r\n");
+    const std::string page = ConvertFile(dir / c.source, 0);
+    const std::string head = "<html>\r\n<head>\r\n";
+    ASSERT_EQ(page.rfind(head, 0), 0u);
+    EXPECT_EQ(page.substr(head.size(), page.find("</head>") - head.size()),
+              windows ? c.windowsHead : c.otherHead);
+  }
+}
+
 // What a complete page holds between its head and its end: the page a
 // fragment is.
 std::string Fragment(const std::string& page) {

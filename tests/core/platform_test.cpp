@@ -18,6 +18,7 @@
 #include "platform/RecordFile.h"
 #include "platform/TextReader.h"
 #include "platform/TextWriter.h"
+#include "platform/Unicode.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -432,6 +433,77 @@ TEST(RecordFile, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
   EXPECT_EQ(fs::status(dir / "kept/rec.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(NamesIn(dir / "kept"), std::set<std::string>{"rec.dat"});
+}
+
+// The characters that the terminal's escaping, the Qt fields and, on
+// Windows, paths read.
+TEST(Utf8, ACharacterIsWellFormedOrNone) {
+  struct {
+    const char* name;
+    std::string text;
+    std::size_t length;
+    char32_t code;
+  } const cases[] = {
+      {"ASCII", "a", 1, U'a'},
+      {"two bytes", "\xC3\xA9", 2, U'\u00E9'},
+      {"the first of two bytes", "\xC2\x80", 2, U'\u0080'},
+      {"three bytes", "\xE2\x80\x94", 3, U'\u2014'},
+      {"four bytes", "\xF0\x9F\x8E\xB5", 4, U'\U0001F3B5'},
+      {"the last code point", "\xF4\x8F\xBF\xBF", 4, U'\U0010FFFF'},
+      {"a lone continuation byte", "\x80", 0, 0},
+      {"a Latin-1 letter", "\xE9t", 0, 0},
+      {"cut short", "\xE2\x80", 0, 0},
+      {"a broken continuation", "\xE2\x28\xA1", 0, 0},
+      {"an overlong slash", "\xC0\xAF", 0, 0},
+      {"an overlong three bytes", "\xE0\x80\xAF", 0, 0},
+      {"an overlong four bytes", "\xF0\x8F\xBF\xBF", 0, 0},
+      {"a surrogate", "\xED\xA0\x80", 0, 0},
+      {"beyond Unicode", "\xF4\x90\x80\x80", 0, 0},
+      {"no lead byte past F4", "\xF5\x80\x80\x80", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char32_t code = 0;
+    EXPECT_EQ(Utf8CharAt(c.text, 0, code), c.length);
+    if (c.length > 0) {
+      EXPECT_EQ(code, c.code);
+    }
+  }
+  // Read where it starts, not from the text's beginning.
+  char32_t code = 0;
+  EXPECT_EQ(Utf8CharAt("ab\xC3\xA9", 2, code), 2u);
+  EXPECT_EQ(Utf8CharAt("ab\xC3", 2, code), 0u);
+}
+
+// Windows names are UTF-16, which may hold a surrogate without its partner;
+// every name comes back whole from its UTF-8 form, and a page gets only
+// well-formed UTF-8 of it.
+TEST(Utf8, Utf16NamesComeBackWhole) {
+  struct {
+    const char* name;
+    std::u16string wide;
+    std::string utf8, valid;
+  } const cases[] = {
+      {"ASCII", u"C:\\a.m3u", "C:\\a.m3u", "C:\\a.m3u"},
+      {"Latin, Greek and CJK", u"Caf\u00E9 \u03A9 \u65E5", "Caf\xC3\xA9 \xCE\xA9 \xE6\x97\xA5",
+       "Caf\xC3\xA9 \xCE\xA9 \xE6\x97\xA5"},
+      {"a pair of surrogates", u"\U0001F3B5", "\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5"},
+      {"a lone high surrogate", std::u16string(u"a") + char16_t(0xD83C) + u"b", "a\xED\xA0\xBC" "b",
+       "a\xEF\xBF\xBD" "b"},
+      {"a lone low surrogate at the end", std::u16string(u"a") + char16_t(0xDFB5), "a\xED\xBE\xB5",
+       "a\xEF\xBF\xBD"},
+      {"a low surrogate before a high one", std::u16string{char16_t(0xDC00), char16_t(0xD800)},
+       "\xED\xB0\x80\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf16ToUtf8(c.wide), c.utf8);
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.wide);
+    EXPECT_EQ(ValidUtf8(c.utf8), c.valid);
+  }
+  // Bytes that start no character, which no name of the system's brings.
+  EXPECT_EQ(Utf8ToUtf16("a\xE9" "b\xC3"), u"a\uFFFD" "b\uFFFD");
+  EXPECT_EQ(ValidUtf8("a\xE9" "b\xC3"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
 TEST(Paths, FileNameHelpers) {

@@ -219,6 +219,46 @@ TEST_F(SettingsFileTest, LongPathsAreCutTo255Characters) {
   EXPECT_EQ(ReadBytes(path).substr(14, 256), '\xFF' + source.substr(0, 255));
 }
 
+// On Windows the paths are UTF-8 within the program: a path the code page
+// holds is stored in the code page, as earlier versions stored it, so that
+// their files read the same and they read ours; any other is stored as the
+// byte-order mark and its UTF-8, cut at a character to fit. Elsewhere a path
+// is stored as its bytes.
+TEST_F(SettingsFileTest, PathsOfAnyScriptComeBackAndCodePagePathsKeepTheirBytes) {
+  const bool utf8Paths = ThisSystem == TSystem::Windows;
+  std::string manyOmegas;
+  for (int i = 0; i < 200; ++i) manyOmegas += "\xCE\xA9";
+  struct {
+    const char* name;
+    std::string path;
+    std::string stored;  // on Windows, in code page 1252 where it holds the path
+    std::string loaded;
+  } const cases[] = {
+      {"ASCII", "C:\\Music\\list.m3u", "C:\\Music\\list.m3u", "C:\\Music\\list.m3u"},
+      {"in the code page", "C:\\Caf\xC3\xA9.m3u", "C:\\Caf\xE9.m3u", "C:\\Caf\xC3\xA9.m3u"},
+      {"outside the code page", "C:\\\xCE\xA9mega.m3u8", "\xEF\xBB\xBF" "C:\\\xCE\xA9mega.m3u8",
+       "C:\\\xCE\xA9mega.m3u8"},
+      {"too long, cut at a character", manyOmegas, "\xEF\xBB\xBF" + manyOmegas.substr(0, 252),
+       manyOmegas.substr(0, 252)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSettings(c.path, "C:\\page.html", path);
+    const std::string stored = utf8Paths ? c.stored : c.path.substr(0, 255);
+    EXPECT_EQ(ReadBytes(path).substr(14, 1 + stored.size()), static_cast<char>(stored.size()) + stored);
+    Settings = {};
+    ASSERT_TRUE(LoadSettings(path));
+    EXPECT_EQ(PathFromStore(Settings.LastSource.View()), utf8Paths ? c.loaded : c.path.substr(0, 255));
+  }
+  // A file of an earlier version holds its paths in the code page.
+  std::string file = GoldenFile();
+  PutSlot(file, 14, "D:\\M\xFAsica\\a.m3u");
+  WriteBytes(path, file);
+  ASSERT_TRUE(LoadSettings(path));
+  EXPECT_EQ(PathFromStore(Settings.LastSource.View()),
+            utf8Paths ? "D:\\M\xC3\xBAsica\\a.m3u" : "D:\\M\xFAsica\\a.m3u");
+}
+
 TEST_F(SettingsFileTest, SaveRaisesTheErrorOfAFileThatCannotBeWritten) {
   // Both hold for root, who passes any permission bits.
   const std::string plainFile = dir / "plain";
@@ -550,8 +590,7 @@ int ForeignChild() {
 const TChildHalf ForeignChildHalf(ForeignChildVariable, ForeignChild);
 
 // Whatever the program's folder is called, the settings are kept beside the
-// program: on Windows a name the code page cannot spell is reached by its
-// short name.
+// program: on Windows a name the code page cannot spell too.
 TEST(ProgramFolderTest, ProgramInAFolderOfAnyNameKeepsItsSettings) {
   TTempDir dir;
   const TCopyRun run = RunCopyIn(dir.path.string(), "ja\u65E5\u672C", ForeignChildVariable);

@@ -54,7 +54,7 @@ bool SameBytes(const TSettings& a, const TSettings& b) {
 fs::path Folder(std::string folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
     folder.pop_back();
-  return fs::path(folder).lexically_normal();
+  return FsPath(folder).lexically_normal();
 }
 
 // The pages in folder: its files named .htm or .html in any letter case.
@@ -65,10 +65,15 @@ std::set<std::string> PagesIn(const fs::path& folder) {
     for (char& c : ext)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".htm" || ext == ".html")
-      pages.insert(entry.path().filename().string());
+      pages.insert(PathString(entry.path().filename()));
   }
   return pages;
 }
+
+// Playlists named in scripts that no single code page holds: a name of
+// Greek, and one of Greek and Japanese.
+const std::string Greek = "\xCE\xA9mega.m3u";
+const std::string AnyScript = "\xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC.m3u8";
 
 class WindowBehaviour : public ::testing::Test {
 protected:
@@ -240,7 +245,9 @@ TEST_F(WindowBehaviour, OutputBeyondTheCapacityShowsTheNoRoomLine) {
 // by the path it was written to, while that file is there.
 TEST_F(WindowBehaviour, OpenPageInBrowserOpensTheLastPageWritten) {
   WriteBytes(dir / "old.html", "old page");
-  WriteBytes(dir / "mix.m3u", ThreeSongs);
+  // Named in Greek: a page of any name opens.
+  const std::string mix = "\xCE\x9C\xCE\xAF\xCE\xBE";
+  WriteBytes(dir / (mix + ".m3u"), ThreeSongs);
   struct {
     const char* name;
     std::function<void()> user;
@@ -271,12 +278,12 @@ TEST_F(WindowBehaviour, OpenPageInBrowserOpensTheLastPageWritten) {
       {"the same-name rule's page",
        [&] {
          Settings.SameName = 1;
-         window->Type(TMainId::SourceEdit, dir / "mix.m3u");
+         window->Type(TMainId::SourceEdit, dir / (mix + ".m3u"));
          window->Press(TMainId::CreateButton);
        },
-       dir / "mix.HTM"},
-      {"the page deleted", [&] { fs::remove(dir / "mix.HTM"); }, ""},
-      {"a folder in its place", [&] { fs::create_directory(dir / "mix.HTM"); }, ""},
+       dir / (mix + ".HTM")},
+      {"the page deleted", [&] { fs::remove(FsPath(dir / (mix + ".HTM"))); }, ""},
+      {"a folder in its place", [&] { fs::create_directory(FsPath(dir / (mix + ".HTM"))); }, ""},
   };
   Open();
   std::vector<std::string> opened;
@@ -660,7 +667,10 @@ TEST_F(WindowBehaviour, LinkedOptionsFollowTheirBoxes) {
 
 TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
   // In the system's own separators, which alone end a folder's name there.
-  const fs::path music = dir.path / "music", pages = dir.path / "pages";
+  // The music in a folder named in Greek, which the code page of a Western
+  // system cannot hold.
+  const fs::path music = dir.path / FsPath("\xCE\x9C\xCE\xBF\xCF\x85\xCF\x83\xCE\xB9\xCE\xBA\xCE\xAE"),
+                 pages = dir.path / "pages";
   fs::create_directory(music);
   fs::create_directory(pages);
   struct {
@@ -670,9 +680,9 @@ TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
     fs::path opensIn;
   } const cases[] = {
       {"the playlist, in the page's folder", TMainId::SourceButton, TMainId::SourceEdit,
-       TMainId::DestEdit, (pages / "x.html").string(), (music / "list.m3u").string(), pages},
+       TMainId::DestEdit, PathString(pages / "x.html"), PathString(music / "list.m3u"), pages},
       {"the page, in the playlist's folder", TMainId::DestButton, TMainId::DestEdit,
-       TMainId::SourceEdit, (music / "list.m3u").string(), (pages / "new.html").string(), music},
+       TMainId::SourceEdit, PathString(music / "list.m3u"), PathString(pages / "new.html"), music},
   };
   Open();
   for (const auto& c : cases) {
@@ -691,7 +701,7 @@ TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
     const std::vector<std::string> folders = window->BrowseFolders();
     ASSERT_EQ(folders.size(), opened + 2);
     for (std::size_t i = opened; i < folders.size(); ++i)
-      EXPECT_EQ(Folder(folders[i]), Folder(c.opensIn.string())) << folders[i];
+      EXPECT_EQ(Folder(folders[i]), Folder(PathString(c.opensIn))) << folders[i];
   }
   EXPECT_THAT(Shown(), IsEmpty());
 }
@@ -700,6 +710,7 @@ TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
 // would; anything else is refused and changes nothing.
 TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
   fs::create_directory(dir.path / "folder.m3u");
+  WriteBytes(dir / Greek, ThreeSongs);
   struct {
     const char* name;
     std::vector<std::string> paths;
@@ -710,6 +721,7 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
       {"a file that is not there", {dir / "gone.m3u"}, false},
       {"no file", {}, false},
       {"one playlist", {dir / "list.m3u"}, true},
+      {"one playlist named in any script", {dir / Greek}, true},
   };
   Open();
   Settings.SameName = 1;
@@ -718,9 +730,9 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
     window->Type(TMainId::SourceEdit, dir / "before.m3u");
     window->Drop(d.paths);
     // The same-name rule follows a playlist taken.
-    const std::string name = d.taken ? "list" : "before";
-    EXPECT_EQ(window->Text(TMainId::SourceEdit), dir / (name + ".m3u"));
-    EXPECT_EQ(window->Text(TMainId::DestEdit), dir / (name + ".HTM"));
+    const std::string source = d.taken ? d.paths.front() : dir / "before.m3u";
+    EXPECT_EQ(window->Text(TMainId::SourceEdit), source);
+    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.size() - 4) + ".HTM");
   }
   EXPECT_THAT(Shown(), IsEmpty());
   // Nothing ran: a page is only written by Create HTML.
@@ -741,6 +753,8 @@ TEST_F(WindowBehaviour, CommandLineForms) {
   WriteBytes(dir / "songs.M3u8", "\xEF\xBB\xBF" + ThreeSongs);
   WriteBytes(dir / "one.m3u", OneSong);
   WriteBytes(dir / "two.m3u", TwoSongs);
+  WriteBytes(dir / AnyScript, ThreeSongs);
+  WriteBytes(dir / ("two " + AnyScript + ".m3u"), TwoSongs);
   // A name that is not UTF-8 is a matter of Linux, where a name is bytes;
   // Wine with the C locale has no Unix name for such a file at all.
   if (RunsHere(TSystem::Posix))
@@ -764,6 +778,11 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
       {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
+      // Greek and Japanese, which no code page holds together.
+      {TSystem::Any, "a name of any script and auto", {dir / AnyScript, "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {AnyScript.substr(0, AnyScript.size() - 5) + ".HTM"}},
+      {TSystem::Any, "a name of any script alone", {dir / AnyScript}, std::nullopt, {},
+       dir / AnyScript, storedPage, {}},
       {TSystem::Any, "auto on a page that is replaced with consent", {dir / "exists.m3u", "auto"},
        ExitConverted, {OverwriteQuestion, ConvertedThree}, stored, storedPage, {"exists.HTM"}, "",
        0, {true}},
@@ -788,6 +807,10 @@ TEST_F(WindowBehaviour, CommandLineForms) {
       {TSystem::Any, "runlast of two songs", {"runlast"}, ExitConverted,
        {converted + "2 files added."}, dir / "two.m3u", dir / "two.html", {"two.html"},
        dir / "two.m3u"},
+      {TSystem::Any, "runlast of a name of any script", {"runlast"}, ExitConverted,
+       {converted + "2 files added."}, dir / ("two " + AnyScript + ".m3u"),
+       dir / ("two " + AnyScript + ".html"), {"two " + AnyScript + ".html"},
+       dir / ("two " + AnyScript + ".m3u")},
       {TSystem::Any, "runlast of one song", {"runlast"}, std::nullopt,
        {converted + "1 files added."}, dir / "one.m3u", dir / "one.html", {"one.html"},
        dir / "one.m3u"},
@@ -804,7 +827,7 @@ TEST_F(WindowBehaviour, CommandLineForms) {
     ApplyDefaults();
     Settings.SameName = c.sameName;
     const std::string last = c.last.empty() ? stored : c.last;
-    SaveSettings(last, last == stored ? storedPage : fs::path(last).replace_extension(".html").string(),
+    SaveSettings(last, last == stored ? storedPage : PathString(FsPath(last).replace_extension(".html")),
                  dir / "tunelark.dat");
     const std::string settings = ReadBytes(dir / "tunelark.dat");
     Shown().clear();

@@ -8,7 +8,6 @@
 
 #include "TestFiles.h"
 #include "ui/common/Terminal.h"
-#include "ui/common/Utf8.h"
 
 namespace {
 
@@ -97,45 +96,6 @@ TEST(TerminalLine, WritesEightBitControlsEscapedForTheTerminalsCode) {
     EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::EightBit), "Error: " + c.eightBit + "\n");
     EXPECT_EQ(TerminalLine("Error", c.text, "", TTerminalCode::Utf8), "Error: " + c.utf8 + "\n");
   }
-}
-
-// The characters both the terminal's escaping and the Qt fields read.
-TEST(Utf8, ACharacterIsWellFormedOrNone) {
-  struct {
-    const char* name;
-    std::string text;
-    std::size_t length;
-    char32_t code;
-  } const cases[] = {
-      {"ASCII", "a", 1, U'a'},
-      {"two bytes", "\xC3\xA9", 2, U'\u00E9'},
-      {"the first of two bytes", "\xC2\x80", 2, U'\u0080'},
-      {"three bytes", "\xE2\x80\x94", 3, U'\u2014'},
-      {"four bytes", "\xF0\x9F\x8E\xB5", 4, U'\U0001F3B5'},
-      {"the last code point", "\xF4\x8F\xBF\xBF", 4, U'\U0010FFFF'},
-      {"a lone continuation byte", "\x80", 0, 0},
-      {"a Latin-1 letter", "\xE9t", 0, 0},
-      {"cut short", "\xE2\x80", 0, 0},
-      {"a broken continuation", "\xE2\x28\xA1", 0, 0},
-      {"an overlong slash", "\xC0\xAF", 0, 0},
-      {"an overlong three bytes", "\xE0\x80\xAF", 0, 0},
-      {"an overlong four bytes", "\xF0\x8F\xBF\xBF", 0, 0},
-      {"a surrogate", "\xED\xA0\x80", 0, 0},
-      {"beyond Unicode", "\xF4\x90\x80\x80", 0, 0},
-      {"no lead byte past F4", "\xF5\x80\x80\x80", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    char32_t code = 0;
-    EXPECT_EQ(Utf8CharAt(c.text, 0, code), c.length);
-    if (c.length > 0) {
-      EXPECT_EQ(code, c.code);
-    }
-  }
-  // Read where it starts, not from the text's beginning.
-  char32_t code = 0;
-  EXPECT_EQ(Utf8CharAt("ab\xC3\xA9", 2, code), 2u);
-  EXPECT_EQ(Utf8CharAt("ab\xC3", 2, code), 0u);
 }
 
 // What a run from the command line shows for each box: one line on the

@@ -32,7 +32,17 @@ inline void Type(const QWidget& window, const char* name, const QString& text) {
   auto& field = Control<QLineEdit>(window, name);
   field.selectAll();
   QTest::keyClick(&field, Qt::Key_Delete);
-  QTest::keyClicks(&field, text);
+  // A character beyond ASCII comes as an input method brings it: a key
+  // without a key code of its own, with the character as its text (a pair
+  // of surrogates at once).
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    if (text[i].unicode() < 0x80)
+      QTest::keyClick(&field, text[i].toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+    i += length - 1;
+  }
 }
 
 // Drags data onto the middle of target, as a file manager starts a drag that

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ui_common/ScriptedBoxes.h"
+#include "platform/win32/SystemPaths.h"
 #include "ui/win32/Dialogs.h"
 
 // What a file dialog was asked to show.
@@ -37,17 +39,20 @@ public:
 
   void SetOwner(HWND owner) override { Owner = owner; }
   void ShellOpen(const std::wstring& file) override { ShellOpened.push_back(file); }
-  bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override {
+  // Texts of the dialog in UTF-8, as the program keeps paths.
+  bool RunFileDialog(OPENFILENAMEW& dialog, bool save) override {
+    const auto text = [](const wchar_t* wide) { return wide ? PathFromWide(wide) : std::string(); };
     std::string filter;
-    for (const char* part = dialog.lpstrFilter; part && *part; part += std::strlen(part) + 1)
-      filter += std::string(part) + "|";
-    FileDialogs.push_back({save, filter, dialog.lpstrDefExt ? dialog.lpstrDefExt : "",
-                           dialog.lpstrFile, dialog.lpstrInitialDir ? dialog.lpstrInitialDir : "",
-                           dialog.Flags, dialog.hwndOwner, dialog.lpfnHook != nullptr});
+    for (const wchar_t* part = dialog.lpstrFilter; part && *part; part += std::wcslen(part) + 1)
+      filter += text(part) + "|";
+    FileDialogs.push_back({save, filter, text(dialog.lpstrDefExt), text(dialog.lpstrFile),
+                           text(dialog.lpstrInitialDir), dialog.Flags, dialog.hwndOwner,
+                           dialog.lpfnHook != nullptr});
     if (!FileChoice)
       return false;
-    FileChoice->copy(dialog.lpstrFile, dialog.nMaxFile - 1);
-    dialog.lpstrFile[std::min<std::size_t>(FileChoice->size(), dialog.nMaxFile - 1)] = '\0';
+    const std::wstring choice = WidePath(*FileChoice);
+    choice.copy(dialog.lpstrFile, dialog.nMaxFile - 1);
+    dialog.lpstrFile[std::min<std::size_t>(choice.size(), dialog.nMaxFile - 1)] = L'\0';
     return true;
   }
 };

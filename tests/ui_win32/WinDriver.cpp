@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <shlobj.h>
 
 #include "ScriptedWinDialogs.h"
+#include "platform/win32/SystemPaths.h"
 #include "WinTest.h"
 #include "ui/common/CommandLine.h"
 #include "ui/common/Layout.h"
@@ -27,18 +29,19 @@ std::string FullText(HWND control) {
   return text;
 }
 
-// What the shell hands a window when files are dropped on it; the window
-// frees it.
+// What the shell hands a window when files are dropped on it, in UTF-16 as
+// the shell names files; the window frees it.
 HDROP DroppedFiles(const std::vector<std::string>& paths) {
-  std::string names;
+  std::wstring names;
   for (const auto& path : paths)
-    names += path + '\0';
-  names += '\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    names += WidePath(path) + L'\0';
+  names += L'\0';
+  const std::size_t size = names.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + size);
   auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
   drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = FALSE;
-  names.copy(reinterpret_cast<char*>(drop + 1), names.size());
+  drop->fWide = TRUE;
+  std::memcpy(drop + 1, names.data(), size);
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
@@ -110,8 +113,10 @@ public:
   bool IsOpen() const override { return form && IsWindowVisible(form->Handle()); }
 
   // A single-line edit reports the change as typing would.
-  void Type(TMainId field, const std::string& text) override { SetText(Field(field), text); }
-  std::string Text(TMainId field) const override { return FullText(Field(field)); }
+  void Type(TMainId field, const std::string& text) override {
+    SendMessageW(Field(field), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WidePath(text).c_str()));
+  }
+  std::string Text(TMainId field) const override { return PathText(Field(field)); }
   void Press(TMainId button) override {
     if (button == TMainId::OptionsButton)
       PostScript();
@@ -188,13 +193,8 @@ public:
   // The names as the program spells them, in the system's code page.
   std::vector<std::string> Opened() const override {
     std::vector<std::string> files;
-    for (const std::wstring& file : dialogs.ShellOpened) {
-      std::string name(file.size() * 4, '\0');
-      name.resize(static_cast<std::size_t>(
-          WideCharToMultiByte(CP_ACP, 0, file.data(), static_cast<int>(file.size()), name.data(),
-                              static_cast<int>(name.size()), nullptr, nullptr)));
-      files.push_back(name);
-    }
+    for (const std::wstring& file : dialogs.ShellOpened)
+      files.push_back(PathFromWide(file));
     return files;
   }
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/win32/SystemPaths.h"
 #include "ui/common/Layout.h"
 
 // Drives the standard controls with their own messages, as the Wine tests of
@@ -33,6 +34,13 @@ inline std::wstring WideTextOf(HWND control) {
 }
 
 // A single-line edit reports the change as typing would.
+// A main window field's text: a path, in UTF-8 as the program keeps it.
+inline std::string PathText(HWND field) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+  return PathFromWide(text);
+}
+
 inline void SetText(HWND control, const std::string& text) {
   SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

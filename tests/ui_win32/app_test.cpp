@@ -100,13 +100,14 @@ protected:
 
   TRun Run(const std::string& arguments, TEnding ending = EndsItself) {
     TRun run;
-    std::string commandLine = Quoted(program) + " " + arguments;
-    STARTUPINFOA start{};
+    const std::string commandLine = Quoted(program) + " " + arguments;
+    // In UTF-16, as a user's shell starts it: a path of any script.
+    std::wstring wideLine = WidePath(commandLine);
+    STARTUPINFOW start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
-    const std::string folder = dir.path.string();
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &start, &process)) {
+    if (!CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        dir.path.wstring().c_str(), &start, &process)) {
       ADD_FAILURE() << "cannot start " << commandLine;
       return run;
     }
@@ -138,8 +139,8 @@ protected:
           if (box || run.windowLeftOpen || ending != StaysOpen)
             continue;
           run.windowLeftOpen = true;
-          run.source = TextOf(GetDlgItem(shown.Window, static_cast<int>(TMainId::SourceEdit)));
-          run.dest = TextOf(GetDlgItem(shown.Window, static_cast<int>(TMainId::DestEdit)));
+          run.source = PathText(GetDlgItem(shown.Window, static_cast<int>(TMainId::SourceEdit)));
+          run.dest = PathText(GetDlgItem(shown.Window, static_cast<int>(TMainId::DestEdit)));
           PostMessageA(shown.Window, WM_CLOSE, 0, 0);
         }
       }
@@ -177,6 +178,27 @@ TEST_F(CommandLineTest, AQuotedPathMayHoldBlanks) {
   const TRun run = Run(Quoted(dir / "my songs.m3u") + " auto");
   EXPECT_EQ(run.status, ExitConverted);
   EXPECT_TRUE(fs::exists(dir / "my songs.HTM"));
+}
+
+// A name in any script Windows holds converts and opens, whatever the code
+// page: the command line comes in UTF-16. The page of a UTF-8 playlist
+// names the playlist in UTF-8 in its title.
+TEST_F(CommandLineTest, APlaylistNamedInAnyScriptConverts) {
+  const std::string name = "\xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string list = dir / (name + ".m3u8");
+  WriteBytes(list, ThreeSongs);
+  const TRun run = Run(Quoted(list) + " auto");
+  EXPECT_EQ(run.status, ExitConverted);
+  EXPECT_THAT(run.boxes, ElementsAre(ConvertedThree));
+  std::string expected = ReadBytes(TestData("pages/table.html"));
+  expected.replace(expected.find("<head>\r\n") + 8, 0, "<meta charset=\"utf-8\">\r\n");
+  expected.replace(expected.find("list.m3u"), 8, name + ".m3u8");
+  EXPECT_EQ(Masked(ReadBytes(dir / (name + ".HTM"))), expected);
+
+  const TRun shown = Run(Quoted(list), StaysOpen);
+  EXPECT_TRUE(shown.boxes.empty());
+  EXPECT_EQ(shown.source, list);
+  ExpectSettingsUntouched();
 }
 
 // A playlist deeper than MAX_PATH converts as any other, and opens the

@@ -87,8 +87,8 @@ void TFormSteps::FormCreate() {
   if (!LoadSettings(SettingsFile))
     return;
   // The source first: the destination it may derive gives way to the stored one.
-  WindowView.SetSourceText(Settings.LastSource.Str());
-  WindowView.SetDestText(Settings.LastDest.Str());
+  WindowView.SetSourceText(PathFromStore(Settings.LastSource.View()));
+  WindowView.SetDestText(PathFromStore(Settings.LastDest.View()));
 }
 
 void TFormSteps::FormClose() {

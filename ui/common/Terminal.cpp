@@ -1,6 +1,6 @@
 #include "ui/common/Terminal.h"
 
-#include "ui/common/Utf8.h"
+#include "platform/Unicode.h"
 
 namespace {
 

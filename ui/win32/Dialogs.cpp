@@ -19,8 +19,8 @@ bool TWinSystemDialogs::Show(TBoxKind kind, const std::string& text, bool utf8) 
          IDOK;
 }
 
-bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEA& dialog, bool save) {
-  return (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) != FALSE;
+bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEW& dialog, bool save) {
+  return (save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)) != FALSE;
 }
 
 // The shell tells the user itself when no program opens the file.

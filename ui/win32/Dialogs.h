@@ -16,7 +16,7 @@ public:
   virtual void SetOwner(HWND owner) = 0;
   // Shows the common file dialog described by dialog, the open one or the
   // save one; true when the user chose a file (its path is in dialog.lpstrFile).
-  virtual bool RunFileDialog(OPENFILENAMEA& dialog, bool save) = 0;
+  virtual bool RunFileDialog(OPENFILENAMEW& dialog, bool save) = 0;
   // Opens file with the shell's "open", which starts its program without
   // waiting for it; a test writes the file down instead.
   virtual void ShellOpen(const std::wstring& file) = 0;
@@ -28,7 +28,7 @@ class TWinSystemDialogs : public TWinDialogs {
 public:
   void SetOwner(HWND owner) override { Owner = owner; }
   bool Show(TBoxKind kind, const std::string& text, bool utf8) override;
-  bool RunFileDialog(OPENFILENAMEA& dialog, bool save) override;
+  bool RunFileDialog(OPENFILENAMEW& dialog, bool save) override;
   void ShellOpen(const std::wstring& file) override;
 
 private:

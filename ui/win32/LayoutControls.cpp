@@ -200,6 +200,12 @@ std::string WindowText(HWND control) {
   return text;
 }
 
+std::wstring WideWindowText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 void MoveFocus(HWND window, bool previous) {
   HWND focus = GetFocus();
   if (!IsChild(window, focus))

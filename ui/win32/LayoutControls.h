@@ -152,8 +152,10 @@ HICON ProgramIcon(bool big, UINT dpi);
 // caller destroys it.
 HICON LoadIconSized(int id, int pixels);
 
-// A child's text, as the system keeps it: 8-bit, in the system's code page.
+// A child's text in the system's code page (8-bit), and as the system keeps
+// it (UTF-16), for the fields that hold paths.
 std::string WindowText(HWND control);
+std::wstring WideWindowText(HWND control);
 
 // Moves the focus in window as Tab (previous: Shift+Tab) would: for a
 // multi-line edit, which hands Tab on to its parent as a dialog's would.

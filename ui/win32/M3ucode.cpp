@@ -14,6 +14,7 @@
 #include "ui/win32/M3uopts.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/WideText.h"
+#include "platform/win32/SystemPaths.h"
 #include "ui/win32/Window.h"
 
 namespace {
@@ -86,12 +87,14 @@ void TForm1::Show(int how) {
 int TForm1::Run() {
   MSG message;
   BOOL got;
-  while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
+  // The wide calls, so that a character typed in a field reaches it
+  // whatever the code page.
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
     if (got == -1)
       return ExitErrorRaised;
-    if (!IsDialogMessageA(Window, &message)) {
+    if (!IsDialogMessageW(Window, &message)) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   return static_cast<int>(message.wParam);
@@ -165,10 +168,11 @@ void TForm1::OnClose() {
 }
 
 void TForm1::DropFiles(HDROP drop) {
-  std::vector<std::string> paths(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+  std::vector<std::string> paths(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
   for (UINT i = 0; i < paths.size(); ++i) {
-    paths[i].resize(DragQueryFileA(drop, i, nullptr, 0));
-    paths[i].resize(DragQueryFileA(drop, i, paths[i].data(), static_cast<UINT>(paths[i].size() + 1)));
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1)));
+    paths[i] = PathFromWide(path);
   }
   DragFinish(drop);
   FormSteps.Dropped(paths);
@@ -214,17 +218,18 @@ SIZE TForm1::OuterSize() const {
   return size;
 }
 
+// The two fields hold paths, in whatever script the system's names are.
 std::string TForm1::SourceText() const {
-  return WindowText(Control(TMainId::SourceEdit));
+  return PathFromWide(WideWindowText(Control(TMainId::SourceEdit)));
 }
 
 std::string TForm1::DestText() const {
-  return WindowText(Control(TMainId::DestEdit));
+  return PathFromWide(WideWindowText(Control(TMainId::DestEdit)));
 }
 
 // An edit reports a change for every text it is given, its own too.
 void TForm1::PutText(TMainId field, const std::string& text) {
-  SetWindowTextA(Control(field), text.c_str());
+  SetWindowTextW(Control(field), WidePath(text).c_str());
 }
 
 void TForm1::PutFocus(TMainId control) {
@@ -255,8 +260,8 @@ void TForm1::ShowResultArea() {
 std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
                                               const std::string& folder) {
   // Room for the longest path the system takes.
-  std::vector<char> file(32768);
-  definition.StartName.copy(file.data(), file.size() - 1);
+  std::vector<wchar_t> file(32768);
+  WidePath(std::string(definition.StartName)).copy(file.data(), file.size() - 1);
   // The filter's name and its patterns, each ending in a zero; the list ends
   // with an empty name.
   std::string filter(definition.FilterName);
@@ -267,17 +272,19 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
     filter += definition.Patterns[i];
   }
   filter += '\0';
-  const std::string defaultExt(definition.DefaultExt);
+  const std::wstring wideFilter = WidePath(filter);
+  const std::wstring defaultExt = WidePath(std::string(definition.DefaultExt));
+  const std::wstring startFolder = WidePath(folder);
 
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = Window;
-  dialog.hInstance = GetModuleHandleA(nullptr);
-  dialog.lpstrFilter = filter.c_str();
+  dialog.hInstance = GetModuleHandleW(nullptr);
+  dialog.lpstrFilter = wideFilter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : startFolder.c_str();
   dialog.lpstrDefExt = defaultExt.c_str();
   // No question before replacing a file (no OFN_OVERWRITEPROMPT); the
   // read-only box stays; the hook keeps the dialog's size.
@@ -286,7 +293,7 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
   dialog.lpfnHook = &KeepDialogSize;
   if (!Dialogs.RunFileDialog(dialog, definition.Save))
     return std::nullopt;
-  return std::string(file.data());
+  return PathFromWide(file.data());
 }
 
 bool TForm1::ExecuteOptions() {
@@ -294,7 +301,7 @@ bool TForm1::ExecuteOptions() {
 }
 
 void TForm1::OpenInBrowser(const std::string& path) {
-  Dialogs.ShellOpen(WideText(path));
+  Dialogs.ShellOpen(WidePath(path));
 }
 
 // The edit's own menu cannot be added to: this one has its entries, enabled

@@ -129,7 +129,7 @@ bool TOptionsDlg::ShowModal() {
   RestoreFocus(Control(TOptionsId::OKBtn));
   MSG message;
   while (Result == 0) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       // The program is ending: the loop that waits for that gets it too.
       PostQuitMessage(static_cast<int>(message.wParam));
@@ -137,9 +137,9 @@ bool TOptionsDlg::ShowModal() {
     }
     if (got == -1)
       break;
-    if (!IsDialogMessageA(Window, &message)) {
+    if (!IsDialogMessageW(Window, &message)) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   RememberFocus();
