@@ -32,7 +32,7 @@ public:
       std::fprintf(stderr, "%s\n", text.c_str());
     return true;
   }
-  bool RunFileDialog(OPENFILENAMEA&, bool) override { return false; }
+  bool RunFileDialog(OPENFILENAMEW&, bool) override { return false; }
   void ShellOpen(const std::wstring&) override {}
 };
 

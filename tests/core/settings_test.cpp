@@ -73,11 +73,11 @@ protected:
   void SetUp() override { Settings = {}; }
   void TearDown() override { Settings = {}; }
 
-  // Saves Settings as they are (the paths it holds are stored unchanged) and
-  // returns the file.
+  // Saves Settings as they are (the paths it holds go back as they were
+  // stored) and returns the file.
   std::string SavedFile() {
     const std::string out = dir / "saved.dat";
-    SaveSettings(Settings.LastSource.Str(), Settings.LastDest.Str(), out);
+    SaveSettings(PathFromStore(Settings.LastSource.View()), PathFromStore(Settings.LastDest.View()), out);
     return ReadBytes(out);
   }
   // A record that differs from the golden file in every byte.

@@ -756,9 +756,10 @@ TEST_F(WindowBehaviour, CommandLineForms) {
   WriteBytes(dir / AnyScript, ThreeSongs);
   WriteBytes(dir / ("two " + AnyScript + ".m3u"), TwoSongs);
   // A name that is not UTF-8 is a matter of Linux, where a name is bytes;
-  // Wine with the C locale has no Unix name for such a file at all.
+  // on Windows every name is UTF-16, so no such name is there to give.
+  const std::string notUtf8 = PathString(dir.path) + "/caf\xE9.m3u";
   if (RunsHere(TSystem::Posix))
-    WriteBytes(dir / "caf\xE9.m3u", ThreeSongs);
+    WriteBytes(notUtf8, ThreeSongs);
   const std::string converted = "message: Conversion successful! ";
   struct {
     TSystem system;
@@ -776,7 +777,7 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {ConvertedThree}, stored, storedPage, {"list.HTM"}},
       {TSystem::Any, "a .m3u8 path and auto", {dir / "songs.M3u8", "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
-      {TSystem::Posix, "a name that is not UTF-8", {dir / "caf\xE9.m3u", "auto"}, ExitConverted,
+      {TSystem::Posix, "a name that is not UTF-8", {notUtf8, "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
       // Greek and Japanese, which no code page holds together.
       {TSystem::Any, "a name of any script and auto", {dir / AnyScript, "auto"}, ExitConverted,
@@ -822,7 +823,7 @@ TEST_F(WindowBehaviour, CommandLineForms) {
     if (!RunsHere(c.system)) continue;
     SCOPED_TRACE(c.name);
     for (const std::string& page : PagesIn(dir.path))
-      fs::remove(dir.path / page);
+      fs::remove(FsPath(dir / page));
     WriteBytes(dir / "exists.HTM", "old page");
     ApplyDefaults();
     Settings.SameName = c.sameName;

@@ -35,9 +35,11 @@ inline std::wstring WideTextOf(HWND control) {
 
 // A single-line edit reports the change as typing would.
 // A main window field's text: a path, in UTF-8 as the program keeps it.
+// Asked of the control itself, which answers for another process's window too.
 inline std::string PathText(HWND field) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+  std::wstring text(static_cast<std::size_t>(SendMessageW(field, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return PathFromWide(text);
 }
 

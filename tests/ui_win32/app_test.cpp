@@ -195,10 +195,16 @@ TEST_F(CommandLineTest, APlaylistNamedInAnyScriptConverts) {
   expected.replace(expected.find("list.m3u"), 8, name + ".m3u8");
   EXPECT_EQ(Masked(ReadBytes(dir / (name + ".HTM"))), expected);
 
+  ExpectSettingsUntouched();
+
+  // Closed by the user, the window stores the name, which the code page
+  // cannot hold, in UTF-8 after a byte-order mark.
   const TRun shown = Run(Quoted(list), StaysOpen);
   EXPECT_TRUE(shown.boxes.empty());
   EXPECT_EQ(shown.source, list);
-  ExpectSettingsUntouched();
+  const std::string stored = "\xEF\xBB\xBF" + list;
+  EXPECT_EQ(ReadBytes(dir / "tunelark.dat").substr(14, 1 + stored.size()),
+            static_cast<char>(stored.size()) + stored);
 }
 
 // A playlist deeper than MAX_PATH converts as any other, and opens the
