@@ -139,9 +139,10 @@ struct TPipeServer {
 TNonFiles MakeNonFiles(const std::string& folder, const std::string& ext) {
   TNonFiles made;
   // These names are the devices with any extension, in any folder, and
-  // with blanks before the extension.
-  for (const char* device : {"NUL", "com1", "CON ", "conout$"})
-    made.paths.push_back((std::filesystem::path(folder) / (device + ext)).string());
+  // with blanks before the extension; the superscript digits count as
+  // port numbers.
+  for (const char* device : {"NUL", "com1", "CON ", "conout$", "LPT\xC2\xB9"})
+    made.paths.push_back(PathString(FsPath(folder) / FsPath(device + ext)));
   // Streams of a file: a name of its own after a ":", even one that is
   // only an extension.
   const std::string host = (std::filesystem::path(folder) / ("stream-host" + ext)).string();
