@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/SettingsPlace.h"
+#include "app/win32/RunningMark.h"
 #include "ui/common/CommandLine.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/Dialogs.h"
@@ -88,6 +89,7 @@ private:
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  HoldRunningMark();
   TWinProgram program(show);
   return StartProgram(program, SettingsPath(SettingsPlace));
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -371,6 +372,225 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
   RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
   EXPECT_EQ(fs::file_size(userSettings), 1056u) << "the user's settings stay";
   fs::remove_all(userFolder);
+}
+
+// The installed program, started as a user starts it and left running. It is
+// ended by force at the end of the test where it still runs.
+class TRunningProgram {
+public:
+  TRunningProgram(const std::string& program, const std::string& arguments,
+                  const fs::path& folder) {
+    std::string commandLine = Quoted(program) + " " + arguments;
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    const std::string workingFolder = folder.string();
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.c_str(), &start, &Process))
+      ADD_FAILURE() << "cannot start " << commandLine;
+  }
+  TRunningProgram(const TRunningProgram&) = delete;
+  TRunningProgram& operator=(const TRunningProgram&) = delete;
+  ~TRunningProgram() {
+    if (!Process.hProcess) return;
+    if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(Process.hProcess, 99);
+      WaitForSingleObject(Process.hProcess, 10000);
+    }
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+  }
+
+  // Its main window once it is shown and takes input (no box over it), or
+  // nothing after a minute.
+  HWND Window() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Process.hProcess && std::chrono::steady_clock::now() < deadline) {
+      for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
+        if (shown.ClassName == "TForm1" && IsWindowEnabled(shown.Window)) return shown.Window;
+      Sleep(50);
+    }
+    ADD_FAILURE() << "the program shows no window";
+    return nullptr;
+  }
+
+  // The main window with the Options dialog open over it, as the user may
+  // leave it.
+  void OpenOptions() const {
+    const HWND window = Window();
+    const HWND button = GetDlgItem(window, static_cast<int>(TMainId::OptionsButton));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<int>(TMainId::OptionsButton), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (IsWindowEnabled(window) && std::chrono::steady_clock::now() < deadline)
+      Sleep(50);
+    ASSERT_FALSE(IsWindowEnabled(window)) << "the Options dialog did not open";
+  }
+
+  // The exit status once it has ended by itself, or -1.
+  int Ended() const {
+    DWORD status = static_cast<DWORD>(-1);
+    if (Process.hProcess && WaitForSingleObject(Process.hProcess, 30000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Process.hProcess, &status);
+    return static_cast<int>(status);
+  }
+
+private:
+  PROCESS_INFORMATION Process{};
+};
+
+// The setup and the uninstaller never leave a program behind: installing
+// into another folder removes the earlier installation, and while Tunelark
+// runs, neither replaces nor removes anything without closing it first.
+// Silent, they close a window the user left idle, as its close box would
+// (the program saves its settings and ends with 0); a window with a dialog
+// open over it is the user's, and they stop with status 2 leaving the
+// installation whole and registered.
+class SetupTest : public CommandLineTest {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.empty() || userFolder.empty());
+    fs::remove_all(userFolder);
+  }
+  void TearDown() override {
+    for (const fs::path& place : {folder, otherFolder}) {
+      if (fs::exists(place / "uninstall.exe"))
+        RunToEnd(Quoted((place / "uninstall.exe").string()) + " /S _?=" + place.string());
+      std::error_code ignored;
+      fs::remove_all(place, ignored);
+    }
+    fs::remove_all(userFolder);
+  }
+
+  static int Setup(const std::string& arguments) {
+    return RunToEnd(Quoted(TUNELARK_SETUP) + " /S" + arguments);
+  }
+  // The silent uninstaller, waited for in its folder: it gives its status,
+  // and leaves itself and its folder behind.
+  int UninstallInPlace() const {
+    return RunToEnd(Quoted((folder / "uninstall.exe").string()) + " /S _?=" + folder.string());
+  }
+  // The silent uninstaller as deployments run it: it ends at once and goes
+  // on from a copy of itself, which removes the folder last.
+  void Uninstall(const fs::path& place) const {
+    ASSERT_EQ(RunToEnd(Quoted((place / "uninstall.exe").string()) + " /S"), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::exists(place) && std::chrono::steady_clock::now() < deadline)
+      Sleep(100);
+    EXPECT_FALSE(fs::exists(place));
+  }
+
+  // Everything the setup puts in place, for the program in place.
+  void ExpectInstalledIn(const fs::path& place) const {
+    EXPECT_EQ(FileNamesIn(place), Installed);
+    EXPECT_TRUE(fs::is_regular_file(shortcut));
+    EXPECT_EQ(RegText(UninstallKey, "InstallLocation"), place.string());
+    EXPECT_EQ(RegText(UninstallKey, "UninstallString"), Quoted((place / "uninstall.exe").string()));
+    EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open\\command", ""),
+              Quoted((place / "tunelark.exe").string()) + " \"%1\"");
+  }
+  // What the program saved when it was closed as by its close box.
+  void ExpectSavedOnClose() const {
+    ASSERT_TRUE(fs::exists(userSettings));
+    EXPECT_TRUE(LoadSettings(userSettings.string()));
+    EXPECT_EQ(Settings.LastSource.Str(), dir / "list.m3u");
+  }
+  // The installed program, told apart from the one the setup holds by a
+  // byte more at its end, which Windows does not read; and the version the
+  // uninstall entry gives, "0.1".
+  std::string MakeOlder() const {
+    std::ofstream(exe, std::ios::binary | std::ios::app).put('\0');
+    const std::string older = "0.1";
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, UninstallKey.c_str(), "DisplayVersion", REG_SZ,
+                    older.c_str(), static_cast<DWORD>(older.size() + 1));
+    return ReadBytes(exe.string());
+  }
+  TRunningProgram Start() const { return {exe.string(), Quoted(dir / "list.m3u"), dir.path}; }
+
+  const std::set<std::string> Installed = {"licence.txt", "readme.txt", "tunelark.exe",
+                                           "uninstall.exe"};
+  const fs::path folder = KnownFolder(FOLDERID_ProgramFiles) / "Tunelark";
+  const fs::path otherFolder = "C:\\Apps\\Tunelark2";
+  const fs::path exe = folder / "tunelark.exe";
+  const fs::path shortcut = KnownFolder(FOLDERID_CommonPrograms) / "Tunelark.lnk";
+  const fs::path userFolder = KnownFolder(FOLDERID_RoamingAppData) / "Tunelark";
+  const fs::path userSettings = userFolder / "tunelark.dat";
+};
+
+// Installing again into another folder removes the first installation, so
+// that the uninstaller of the second leaves nothing anywhere; installing
+// again without a folder goes into the folder of the installation there is.
+TEST_F(SetupTest, InstallingIntoAnotherFolderRemovesTheEarlierInstallation) {
+  ASSERT_EQ(Setup(""), 0);
+  ExpectInstalledIn(folder);
+  ASSERT_EQ(Setup(" /D=" + otherFolder.string()), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  ExpectInstalledIn(otherFolder);
+  ASSERT_EQ(Setup(""), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  ExpectInstalledIn(otherFolder);
+  Uninstall(otherFolder);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+TEST_F(SetupTest, UpgradingClosesAnIdleProgramAndStopsForABusyOne) {
+  ASSERT_EQ(Setup(""), 0);
+  std::string older = MakeOlder();
+  {
+    const TRunningProgram idle = Start();
+    idle.Window();
+    EXPECT_EQ(Setup(""), 0);
+    EXPECT_EQ(idle.Ended(), 0);
+    ExpectSavedOnClose();
+    EXPECT_EQ(ReadBytes(exe.string()), older.substr(0, older.size() - 1)) << "replaced";
+    EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+  }
+  older = MakeOlder();
+  const TRunningProgram busy = Start();
+  busy.OpenOptions();
+  EXPECT_EQ(Setup(""), 2);
+  EXPECT_EQ(ReadBytes(exe.string()), older) << "the older program stays, byte for byte";
+  EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), "0.1");
+  ExpectInstalledIn(folder);
+}
+
+TEST_F(SetupTest, UninstallingClosesAnIdleProgramAndStopsForABusyOne) {
+  ASSERT_EQ(Setup(""), 0);
+  {
+    const TRunningProgram busy = Start();
+    busy.OpenOptions();
+    EXPECT_EQ(UninstallInPlace(), 2);
+    ExpectInstalledIn(folder);
+    EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+  }
+  const TRunningProgram idle = Start();
+  idle.Window();
+  Uninstall(folder);
+  EXPECT_EQ(idle.Ended(), 0);
+  ExpectSavedOnClose();
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+// An earlier Tunelark holds no mutex: here the copy from the zip, which
+// holds none either, runs from the installation's folder. Neither the setup
+// nor the uninstaller knows it runs, but they find out before they change
+// anything.
+TEST_F(SetupTest, AProgramWithoutTheMutexStopsSetupAndUninstallerToo) {
+  ASSERT_EQ(Setup(""), 0);
+  fs::copy_file(TUNELARK_EXE, exe, fs::copy_options::overwrite_existing);
+  const std::string older = ReadBytes(exe.string());
+  const TRunningProgram running = Start();
+  running.Window();
+  EXPECT_EQ(Setup(""), 2);
+  EXPECT_EQ(ReadBytes(exe.string()), older);
+  ExpectInstalledIn(folder);
+  ASSERT_EQ(Setup(" /D=" + otherFolder.string()), 2);
+  EXPECT_FALSE(fs::exists(otherFolder));
+  ExpectInstalledIn(folder);
+  EXPECT_EQ(UninstallInPlace(), 2);
+  ExpectInstalledIn(folder);
 }
 
 #endif
