@@ -573,6 +573,175 @@ TEST_F(SetupTest, UninstallingClosesAnIdleProgramAndStopsForABusyOne) {
   EXPECT_FALSE(KeyExists(UninstallKey));
 }
 
+// A setup program or uninstaller run as a user runs it, not silent: its
+// pages and boxes read and answered from outside. Ended by force at the
+// end of the test where it still runs.
+class TWizard {
+public:
+  explicit TWizard(std::string commandLine) {
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &start, &Process))
+      ADD_FAILURE() << "cannot start " << commandLine;
+  }
+  TWizard(const TWizard&) = delete;
+  TWizard& operator=(const TWizard&) = delete;
+  ~TWizard() {
+    if (!Process.hProcess) return;
+    if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(Process.hProcess, 99);
+      WaitForSingleObject(Process.hProcess, 10000);
+    }
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+  }
+
+  // Whether the page shown has the button Next, Install, Uninstall or
+  // Finish (the wizard's button 1) named text, within a minute.
+  bool Shows(const std::string& text) const {
+    return WaitFor([&] {
+      const HWND window = Find(false);
+      return window && IsWindowEnabled(window) && TextOf(GetDlgItem(window, IDOK)) == text;
+    });
+  }
+  // Presses that button.
+  void Press() const {
+    const HWND window = Find(false);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+  }
+  // The text of the box shown over the wizard, once it shows; "" when none
+  // does within a minute.
+  std::string Box() const {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = Find(true)) != nullptr && !Answered.count(box); });
+    return box && !Answered.count(box) ? TextOf(GetDlgItem(box, 0xFFFF)) : "";
+  }
+  void Answer(int button) {
+    const HWND box = Find(true);
+    Answered.insert(box);
+    PostMessageA(box, WM_COMMAND, button, 0);
+  }
+  int Ended() const {
+    DWORD status = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(Process.hProcess, 60000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Process.hProcess, &status);
+    return static_cast<int>(status);
+  }
+
+private:
+  template <class TTest>
+  static bool WaitFor(TTest test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!test()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Sleep(50);
+    }
+    return true;
+  }
+  // The wizard (a dialog of its own) or a box (owned by the wizard).
+  HWND Find(bool box) const {
+    for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
+      if (shown.ClassName == "#32770" && (GetWindow(shown.Window, GW_OWNER) != nullptr) == box)
+        return shown.Window;
+    return nullptr;
+  }
+
+  PROCESS_INFORMATION Process{};
+  std::set<HWND> Answered;
+};
+
+// The full path of the program a window belongs to.
+std::string ProgramOf(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  char path[MAX_PATH] = "";
+  DWORD size = sizeof path;
+  if (process) {
+    QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+  }
+  return path;
+}
+
+BOOL CALLBACK AddMainWindow(HWND window, LPARAM found) {
+  char className[64] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (IsWindowVisible(window) && std::string(className) == "TForm1")
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+// Not silent, the setup and the uninstaller ask the user to close Tunelark
+// before they change anything, and ask again while it runs; once it is
+// closed, Retry goes on. Cancel in the uninstaller goes back to its
+// question. The setup's finish page starts the program it installed.
+TEST_F(SetupTest, NotSilentTheyAskTheUserToCloseTunelark) {
+  ASSERT_EQ(Setup(""), 0);
+  const std::string older = MakeOlder();
+  const std::string asked = "Tunelark is running. It cannot be updated while it runs.\r\n\r\n"
+                            "Close Tunelark, then click Retry.";
+  {
+    TWizard setup(Quoted(TUNELARK_SETUP));
+    ASSERT_TRUE(setup.Shows("&Next >"));
+    setup.Press();
+    ASSERT_TRUE(setup.Shows("&Install"));
+    const TRunningProgram running = Start();
+    running.Window();
+    setup.Press();
+    EXPECT_EQ(setup.Box(), asked);
+    setup.Answer(IDRETRY);
+    EXPECT_EQ(setup.Box(), asked) << "asked again while it runs";
+    EXPECT_EQ(ReadBytes(exe.string()), older);
+    PostMessageA(running.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(running.Ended(), 0);
+    setup.Answer(IDRETRY);
+    ASSERT_TRUE(setup.Shows("&Finish"));
+    // "Start Tunelark" is ticked.
+    setup.Press();
+    EXPECT_EQ(setup.Ended(), 0);
+  }
+  EXPECT_EQ(ReadBytes(exe.string()), older.substr(0, older.size() - 1)) << "replaced";
+  EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+
+  // The program the finish page started, closed again.
+  std::vector<HWND> started;
+  for (int round = 0; round < 600 && started.empty(); ++round) {
+    Sleep(100);
+    EnumWindows(&AddMainWindow, reinterpret_cast<LPARAM>(&started));
+  }
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(fs::path(ProgramOf(started[0])), exe);
+  DWORD id = 0;
+  GetWindowThreadProcessId(started[0], &id);
+  const HANDLE startedProcess = OpenProcess(SYNCHRONIZE, FALSE, id);
+  PostMessageA(started[0], WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(startedProcess, 30000), WAIT_OBJECT_0);
+  CloseHandle(startedProcess);
+
+  const TRunningProgram running = Start();
+  running.Window();
+  TWizard uninstaller(Quoted((folder / "uninstall.exe").string()) + " _?=" + folder.string());
+  ASSERT_TRUE(uninstaller.Shows("&Uninstall"));
+  uninstaller.Press();
+  EXPECT_EQ(uninstaller.Box(), "Tunelark is running. It cannot be removed while it runs.\r\n\r\n"
+                               "Close Tunelark, then click Retry.");
+  uninstaller.Answer(IDCANCEL);
+  ASSERT_TRUE(uninstaller.Shows("&Uninstall")) << "back at the question";
+  ExpectInstalledIn(folder);
+  PostMessageA(running.Window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(running.Ended(), 0);
+  uninstaller.Press();
+  ASSERT_TRUE(uninstaller.Shows("&Finish"));
+  uninstaller.Press();
+  EXPECT_EQ(uninstaller.Ended(), 0);
+  // Run in its folder, the uninstaller leaves itself.
+  EXPECT_EQ(FileNamesIn(folder), std::set<std::string>{"uninstall.exe"});
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
 // An earlier Tunelark holds no mutex: here the copy from the zip, which
 // holds none either, runs from the installation's folder. Neither the setup
 // nor the uninstaller knows it runs, but they find out before they change
