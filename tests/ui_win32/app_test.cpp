@@ -374,23 +374,31 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
   fs::remove_all(userFolder);
 }
 
-// The installed program, started as a user starts it and left running. It is
-// ended by force at the end of the test where it still runs.
-class TRunningProgram {
+// Whether test() comes true within a minute, asked again and again.
+template <class TTest>
+bool WithinAMinute(TTest test) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!test()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// A program started from the test and left running: ended by force at the
+// end of the test where it still runs.
+class TStartedProcess {
 public:
-  TRunningProgram(const std::string& program, const std::string& arguments,
-                  const fs::path& folder) {
-    std::string commandLine = Quoted(program) + " " + arguments;
+  explicit TStartedProcess(std::string commandLine, const std::string& workingFolder = "") {
     STARTUPINFOA start{};
     start.cb = sizeof start;
-    const std::string workingFolder = folder.string();
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.c_str(), &start, &Process))
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &start, &Process))
       ADD_FAILURE() << "cannot start " << commandLine;
   }
-  TRunningProgram(const TRunningProgram&) = delete;
-  TRunningProgram& operator=(const TRunningProgram&) = delete;
-  ~TRunningProgram() {
+  TStartedProcess(const TStartedProcess&) = delete;
+  TStartedProcess& operator=(const TStartedProcess&) = delete;
+  ~TStartedProcess() {
     if (!Process.hProcess) return;
     if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
       TerminateProcess(Process.hProcess, 99);
@@ -400,17 +408,36 @@ public:
     CloseHandle(Process.hProcess);
   }
 
+  // The exit status once it has ended by itself, within a minute, or -1.
+  int Ended() const {
+    DWORD status = static_cast<DWORD>(-1);
+    if (Process.hProcess && WaitForSingleObject(Process.hProcess, 60000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Process.hProcess, &status);
+    return static_cast<int>(status);
+  }
+
+protected:
+  PROCESS_INFORMATION Process{};
+};
+
+// The installed program, started as a user starts it.
+class TRunningProgram : public TStartedProcess {
+public:
+  TRunningProgram(const std::string& program, const std::string& arguments,
+                  const fs::path& folder)
+      : TStartedProcess(Quoted(program) + " " + arguments, folder.string()) {}
+
   // Its main window once it is shown and takes input (no box over it), or
   // nothing after a minute.
   HWND Window() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Process.hProcess && std::chrono::steady_clock::now() < deadline) {
+    HWND window = nullptr;
+    const bool shown = WithinAMinute([&] {
       for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
-        if (shown.ClassName == "TForm1" && IsWindowEnabled(shown.Window)) return shown.Window;
-      Sleep(50);
-    }
-    ADD_FAILURE() << "the program shows no window";
-    return nullptr;
+        if (shown.ClassName == "TForm1" && IsWindowEnabled(shown.Window)) window = shown.Window;
+      return window != nullptr;
+    });
+    EXPECT_TRUE(shown) << "the program shows no window";
+    return window;
   }
 
   // The main window with the Options dialog open over it, as the user may
@@ -420,22 +447,9 @@ public:
     const HWND button = GetDlgItem(window, static_cast<int>(TMainId::OptionsButton));
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<int>(TMainId::OptionsButton), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (IsWindowEnabled(window) && std::chrono::steady_clock::now() < deadline)
-      Sleep(50);
-    ASSERT_FALSE(IsWindowEnabled(window)) << "the Options dialog did not open";
+    EXPECT_TRUE(WithinAMinute([&] { return !IsWindowEnabled(window); }))
+        << "the Options dialog did not open";
   }
-
-  // The exit status once it has ended by itself, or -1.
-  int Ended() const {
-    DWORD status = static_cast<DWORD>(-1);
-    if (Process.hProcess && WaitForSingleObject(Process.hProcess, 30000) == WAIT_OBJECT_0)
-      GetExitCodeProcess(Process.hProcess, &status);
-    return static_cast<int>(status);
-  }
-
-private:
-  PROCESS_INFORMATION Process{};
 };
 
 // The setup and the uninstaller never leave a program behind: installing
@@ -574,33 +588,15 @@ TEST_F(SetupTest, UninstallingClosesAnIdleProgramAndStopsForABusyOne) {
 }
 
 // A setup program or uninstaller run as a user runs it, not silent: its
-// pages and boxes read and answered from outside. Ended by force at the
-// end of the test where it still runs.
-class TWizard {
+// pages and boxes read and answered from outside.
+class TWizard : public TStartedProcess {
 public:
-  explicit TWizard(std::string commandLine) {
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &start, &Process))
-      ADD_FAILURE() << "cannot start " << commandLine;
-  }
-  TWizard(const TWizard&) = delete;
-  TWizard& operator=(const TWizard&) = delete;
-  ~TWizard() {
-    if (!Process.hProcess) return;
-    if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(Process.hProcess, 99);
-      WaitForSingleObject(Process.hProcess, 10000);
-    }
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-  }
+  using TStartedProcess::TStartedProcess;
 
   // Whether the page shown has the button Next, Install, Uninstall or
   // Finish (the wizard's button 1) named text, within a minute.
   bool Shows(const std::string& text) const {
-    return WaitFor([&] {
+    return WithinAMinute([&] {
       const HWND window = Find(false);
       return window && IsWindowEnabled(window) && TextOf(GetDlgItem(window, IDOK)) == text;
     });
@@ -615,7 +611,7 @@ public:
   // does within a minute.
   std::string Box() const {
     HWND box = nullptr;
-    WaitFor([&] { return (box = Find(true)) != nullptr && !Answered.count(box); });
+    WithinAMinute([&] { return (box = Find(true)) != nullptr && !Answered.count(box); });
     return box && !Answered.count(box) ? TextOf(GetDlgItem(box, 0xFFFF)) : "";
   }
   void Answer(int button) {
@@ -623,23 +619,7 @@ public:
     Answered.insert(box);
     PostMessageA(box, WM_COMMAND, button, 0);
   }
-  int Ended() const {
-    DWORD status = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(Process.hProcess, 60000) == WAIT_OBJECT_0)
-      GetExitCodeProcess(Process.hProcess, &status);
-    return static_cast<int>(status);
-  }
-
 private:
-  template <class TTest>
-  static bool WaitFor(TTest test) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!test()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Sleep(50);
-    }
-    return true;
-  }
   // The wizard (a dialog of its own) or a box (owned by the wizard).
   HWND Find(bool box) const {
     for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
@@ -648,7 +628,6 @@ private:
     return nullptr;
   }
 
-  PROCESS_INFORMATION Process{};
   std::set<HWND> Answered;
 };
 
@@ -708,10 +687,10 @@ TEST_F(SetupTest, NotSilentTheyAskTheUserToCloseTunelark) {
 
   // The program the finish page started, closed again.
   std::vector<HWND> started;
-  for (int round = 0; round < 600 && started.empty(); ++round) {
-    Sleep(100);
+  WithinAMinute([&] {
     EnumWindows(&AddMainWindow, reinterpret_cast<LPARAM>(&started));
-  }
+    return !started.empty();
+  });
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(fs::path(ProgramOf(started[0])), exe);
   DWORD id = 0;
