@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/SettingsPlace.h"
+#include "app/win32/RunningMark.h"
 #include "platform/TextEncoding.h"
 #include "platform/win32/SystemPaths.h"
 #include "ui/common/CommandLine.h"
@@ -105,6 +106,7 @@ private:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
+  HoldRunningMark();
   TWinProgram program(show);
   return StartProgram(program, SettingsPath(SettingsPlace));
 }

@@ -15,7 +15,9 @@ set(defines -DVERSION=${PROJECT_VERSION}
             -DVERSION4=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0
             -DOUTFILE=${TUNELARK_SETUP} -DPROGRAM=${staged}
             -DREADME=${CMAKE_BINARY_DIR}/readme.txt -DLICENCE=${CMAKE_BINARY_DIR}/licence.txt
-            -DICON=${CMAKE_CURRENT_LIST_DIR}/tunelark.ico)
+            -DICON=${CMAKE_CURRENT_LIST_DIR}/tunelark.ico
+            -DWIZARD=${CMAKE_CURRENT_LIST_DIR}/wizard.bmp
+            "-DRUNNING_MUTEX=${TUNELARK_RUNNING_MUTEX}")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   list(APPEND defines -DWIN64)
 endif()
@@ -27,7 +29,7 @@ add_custom_command(OUTPUT ${TUNELARK_SETUP}
           ${CMAKE_CURRENT_LIST_DIR}/tunelark.nsi
   DEPENDS tunelark_installed ${CMAKE_CURRENT_LIST_DIR}/tunelark.nsi
           ${CMAKE_BINARY_DIR}/readme.txt ${CMAKE_BINARY_DIR}/licence.txt
-          ${CMAKE_CURRENT_LIST_DIR}/tunelark.ico
+          ${CMAKE_CURRENT_LIST_DIR}/tunelark.ico ${CMAKE_CURRENT_LIST_DIR}/wizard.bmp
   COMMENT "Making ${TUNELARK_SETUP}"
   VERBATIM)
 add_custom_target(setup ALL DEPENDS ${TUNELARK_SETUP})

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -399,6 +400,373 @@ TEST_F(CommandLineTest, SetupInstallsForEveryoneAndUninstallTakesEverythingBack)
   RegDeleteTreeA(HKEY_LOCAL_MACHINE, m3u8.c_str());
   EXPECT_EQ(fs::file_size(userSettings), 1056u) << "the user's settings stay";
   fs::remove_all(userFolder);
+}
+
+// Whether test() comes true within a minute, asked again and again.
+template <class TTest>
+bool WithinAMinute(TTest test) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!test()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// A program started from the test and left running: ended by force at the
+// end of the test where it still runs.
+class TStartedProcess {
+public:
+  explicit TStartedProcess(std::string commandLine, const std::string& workingFolder = "") {
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &start, &Process))
+      ADD_FAILURE() << "cannot start " << commandLine;
+  }
+  TStartedProcess(const TStartedProcess&) = delete;
+  TStartedProcess& operator=(const TStartedProcess&) = delete;
+  ~TStartedProcess() {
+    if (!Process.hProcess) return;
+    if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(Process.hProcess, 99);
+      WaitForSingleObject(Process.hProcess, 10000);
+    }
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+  }
+
+  // The exit status once it has ended by itself, within a minute, or -1.
+  int Ended() const {
+    DWORD status = static_cast<DWORD>(-1);
+    if (Process.hProcess && WaitForSingleObject(Process.hProcess, 60000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(Process.hProcess, &status);
+    return static_cast<int>(status);
+  }
+
+protected:
+  PROCESS_INFORMATION Process{};
+};
+
+// The installed program, started as a user starts it.
+class TRunningProgram : public TStartedProcess {
+public:
+  TRunningProgram(const std::string& program, const std::string& arguments,
+                  const fs::path& folder)
+      : TStartedProcess(Quoted(program) + " " + arguments, folder.string()) {}
+
+  // Its main window once it is shown and takes input (no box over it), or
+  // nothing after a minute.
+  HWND Window() const {
+    HWND window = nullptr;
+    const bool shown = WithinAMinute([&] {
+      for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
+        if (shown.ClassName == "TForm1" && IsWindowEnabled(shown.Window)) window = shown.Window;
+      return window != nullptr;
+    });
+    EXPECT_TRUE(shown) << "the program shows no window";
+    return window;
+  }
+
+  // The main window with the Options dialog open over it, as the user may
+  // leave it.
+  void OpenOptions() const {
+    const HWND window = Window();
+    const HWND button = GetDlgItem(window, static_cast<int>(TMainId::OptionsButton));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<int>(TMainId::OptionsButton), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_TRUE(WithinAMinute([&] { return !IsWindowEnabled(window); }))
+        << "the Options dialog did not open";
+  }
+};
+
+// The setup and the uninstaller never leave a program behind: installing
+// into another folder removes the earlier installation, and while Tunelark
+// runs, neither replaces nor removes anything without closing it first.
+// Silent, they close a window the user left idle, as its close box would
+// (the program saves its settings and ends with 0); a window with a dialog
+// open over it is the user's, and they stop with status 2 leaving the
+// installation whole and registered.
+class SetupTest : public CommandLineTest {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.empty() || userFolder.empty());
+    fs::remove_all(userFolder);
+  }
+  void TearDown() override {
+    for (const fs::path& place : {folder, otherFolder}) {
+      if (fs::exists(place / "uninstall.exe"))
+        RunToEnd(Quoted((place / "uninstall.exe").string()) + " /S _?=" + place.string());
+      std::error_code ignored;
+      fs::remove_all(place, ignored);
+    }
+    fs::remove_all(userFolder);
+  }
+
+  static int Setup(const std::string& arguments) {
+    return RunToEnd(Quoted(TUNELARK_SETUP) + " /S" + arguments);
+  }
+  // The silent uninstaller, waited for in its folder: it gives its status,
+  // and leaves itself and its folder behind.
+  int UninstallInPlace() const {
+    return RunToEnd(Quoted((folder / "uninstall.exe").string()) + " /S _?=" + folder.string());
+  }
+  // The silent uninstaller as deployments run it: it ends at once and goes
+  // on from a copy of itself, which removes the folder last.
+  void Uninstall(const fs::path& place) const {
+    ASSERT_EQ(RunToEnd(Quoted((place / "uninstall.exe").string()) + " /S"), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::exists(place) && std::chrono::steady_clock::now() < deadline)
+      Sleep(100);
+    EXPECT_FALSE(fs::exists(place));
+  }
+
+  // Everything the setup puts in place, for the program in place.
+  void ExpectInstalledIn(const fs::path& place) const {
+    EXPECT_EQ(FileNamesIn(place), Installed);
+    EXPECT_TRUE(fs::is_regular_file(shortcut));
+    EXPECT_EQ(RegText(UninstallKey, "InstallLocation"), place.string());
+    EXPECT_EQ(RegText(UninstallKey, "UninstallString"), Quoted((place / "uninstall.exe").string()));
+    EXPECT_EQ(RegText(ProgIdKey + "\\shell\\open\\command", ""),
+              Quoted((place / "tunelark.exe").string()) + " \"%1\"");
+  }
+  // What the program saved when it was closed as by its close box.
+  void ExpectSavedOnClose() const {
+    ASSERT_TRUE(fs::exists(userSettings));
+    EXPECT_TRUE(LoadSettings(userSettings.string()));
+    EXPECT_EQ(Settings.LastSource.Str(), dir / "list.m3u");
+  }
+  // The installed program, told apart from the one the setup holds by a
+  // byte more at its end, which Windows does not read; and the version the
+  // uninstall entry gives, "0.1".
+  std::string MakeOlder() const {
+    std::ofstream(exe, std::ios::binary | std::ios::app).put('\0');
+    const std::string older = "0.1";
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, UninstallKey.c_str(), "DisplayVersion", REG_SZ,
+                    older.c_str(), static_cast<DWORD>(older.size() + 1));
+    return ReadBytes(exe.string());
+  }
+  TRunningProgram Start() const { return {exe.string(), Quoted(dir / "list.m3u"), dir.path}; }
+
+  const std::set<std::string> Installed = {"licence.txt", "readme.txt", "tunelark.exe",
+                                           "uninstall.exe"};
+  const fs::path folder = KnownFolder(FOLDERID_ProgramFiles) / "Tunelark";
+  const fs::path otherFolder = "C:\\Apps\\Tunelark2";
+  const fs::path exe = folder / "tunelark.exe";
+  const fs::path shortcut = KnownFolder(FOLDERID_CommonPrograms) / "Tunelark.lnk";
+  const fs::path userFolder = KnownFolder(FOLDERID_RoamingAppData) / "Tunelark";
+  const fs::path userSettings = userFolder / "tunelark.dat";
+};
+
+// Installing again into another folder removes the first installation, so
+// that the uninstaller of the second leaves nothing anywhere; installing
+// again without a folder goes into the folder of the installation there is.
+TEST_F(SetupTest, InstallingIntoAnotherFolderRemovesTheEarlierInstallation) {
+  ASSERT_EQ(Setup(""), 0);
+  ExpectInstalledIn(folder);
+  ASSERT_EQ(Setup(" /D=" + otherFolder.string()), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  ExpectInstalledIn(otherFolder);
+  ASSERT_EQ(Setup(""), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  ExpectInstalledIn(otherFolder);
+  Uninstall(otherFolder);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+TEST_F(SetupTest, UpgradingClosesAnIdleProgramAndStopsForABusyOne) {
+  ASSERT_EQ(Setup(""), 0);
+  std::string older = MakeOlder();
+  {
+    const TRunningProgram idle = Start();
+    idle.Window();
+    EXPECT_EQ(Setup(""), 0);
+    EXPECT_EQ(idle.Ended(), 0);
+    ExpectSavedOnClose();
+    EXPECT_EQ(ReadBytes(exe.string()), older.substr(0, older.size() - 1)) << "replaced";
+    EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+  }
+  older = MakeOlder();
+  const TRunningProgram busy = Start();
+  busy.OpenOptions();
+  EXPECT_EQ(Setup(""), 2);
+  EXPECT_EQ(ReadBytes(exe.string()), older) << "the older program stays, byte for byte";
+  EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), "0.1");
+  ExpectInstalledIn(folder);
+}
+
+TEST_F(SetupTest, UninstallingClosesAnIdleProgramAndStopsForABusyOne) {
+  ASSERT_EQ(Setup(""), 0);
+  {
+    const TRunningProgram busy = Start();
+    busy.OpenOptions();
+    EXPECT_EQ(UninstallInPlace(), 2);
+    ExpectInstalledIn(folder);
+    EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+  }
+  const TRunningProgram idle = Start();
+  idle.Window();
+  Uninstall(folder);
+  EXPECT_EQ(idle.Ended(), 0);
+  ExpectSavedOnClose();
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+// A setup program or uninstaller run as a user runs it, not silent: its
+// pages and boxes read and answered from outside.
+class TWizard : public TStartedProcess {
+public:
+  using TStartedProcess::TStartedProcess;
+
+  // Whether the page shown has the button Next, Install, Uninstall or
+  // Finish (the wizard's button 1) named text, within a minute.
+  bool Shows(const std::string& text) const {
+    return WithinAMinute([&] {
+      const HWND window = Find(false);
+      return window && IsWindowEnabled(window) && TextOf(GetDlgItem(window, IDOK)) == text;
+    });
+  }
+  // Presses that button.
+  void Press() const {
+    const HWND window = Find(false);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+  }
+  // The text of the box shown over the wizard, once it shows; "" when none
+  // does within a minute.
+  std::string Box() const {
+    HWND box = nullptr;
+    WithinAMinute([&] { return (box = Find(true)) != nullptr && !Answered.count(box); });
+    return box && !Answered.count(box) ? TextOf(GetDlgItem(box, 0xFFFF)) : "";
+  }
+  void Answer(int button) {
+    const HWND box = Find(true);
+    Answered.insert(box);
+    PostMessageA(box, WM_COMMAND, button, 0);
+  }
+private:
+  // The wizard (a dialog of its own) or a box (owned by the wizard).
+  HWND Find(bool box) const {
+    for (const TShownWindow& shown : ShownWindowsOf(Process.dwProcessId))
+      if (shown.ClassName == "#32770" && (GetWindow(shown.Window, GW_OWNER) != nullptr) == box)
+        return shown.Window;
+    return nullptr;
+  }
+
+  std::set<HWND> Answered;
+};
+
+// The full path of the program a window belongs to.
+std::string ProgramOf(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  char path[MAX_PATH] = "";
+  DWORD size = sizeof path;
+  if (process) {
+    QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+  }
+  return path;
+}
+
+BOOL CALLBACK AddMainWindow(HWND window, LPARAM found) {
+  char className[64] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (IsWindowVisible(window) && std::string(className) == "TForm1")
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+// Not silent, the setup and the uninstaller ask the user to close Tunelark
+// before they change anything, and ask again while it runs; once it is
+// closed, Retry goes on. Cancel in the uninstaller goes back to its
+// question. The setup's finish page starts the program it installed.
+TEST_F(SetupTest, NotSilentTheyAskTheUserToCloseTunelark) {
+  ASSERT_EQ(Setup(""), 0);
+  const std::string older = MakeOlder();
+  const std::string asked = "Tunelark is running. It cannot be updated while it runs.\r\n\r\n"
+                            "Close Tunelark, then click Retry.";
+  {
+    TWizard setup(Quoted(TUNELARK_SETUP));
+    ASSERT_TRUE(setup.Shows("&Next >"));
+    setup.Press();
+    ASSERT_TRUE(setup.Shows("&Install"));
+    const TRunningProgram running = Start();
+    running.Window();
+    setup.Press();
+    EXPECT_EQ(setup.Box(), asked);
+    setup.Answer(IDRETRY);
+    EXPECT_EQ(setup.Box(), asked) << "asked again while it runs";
+    EXPECT_EQ(ReadBytes(exe.string()), older);
+    PostMessageA(running.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(running.Ended(), 0);
+    setup.Answer(IDRETRY);
+    ASSERT_TRUE(setup.Shows("&Finish"));
+    // "Start Tunelark" is ticked.
+    setup.Press();
+    EXPECT_EQ(setup.Ended(), 0);
+  }
+  EXPECT_EQ(ReadBytes(exe.string()), older.substr(0, older.size() - 1)) << "replaced";
+  EXPECT_EQ(RegText(UninstallKey, "DisplayVersion"), TUNELARK_VERSION);
+
+  // The program the finish page started, closed again.
+  std::vector<HWND> started;
+  WithinAMinute([&] {
+    EnumWindows(&AddMainWindow, reinterpret_cast<LPARAM>(&started));
+    return !started.empty();
+  });
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(fs::path(ProgramOf(started[0])), exe);
+  DWORD id = 0;
+  GetWindowThreadProcessId(started[0], &id);
+  const HANDLE startedProcess = OpenProcess(SYNCHRONIZE, FALSE, id);
+  PostMessageA(started[0], WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(startedProcess, 30000), WAIT_OBJECT_0);
+  CloseHandle(startedProcess);
+
+  const TRunningProgram running = Start();
+  running.Window();
+  TWizard uninstaller(Quoted((folder / "uninstall.exe").string()) + " _?=" + folder.string());
+  ASSERT_TRUE(uninstaller.Shows("&Uninstall"));
+  uninstaller.Press();
+  EXPECT_EQ(uninstaller.Box(), "Tunelark is running. It cannot be removed while it runs.\r\n\r\n"
+                               "Close Tunelark, then click Retry.");
+  uninstaller.Answer(IDCANCEL);
+  ASSERT_TRUE(uninstaller.Shows("&Uninstall")) << "back at the question";
+  ExpectInstalledIn(folder);
+  PostMessageA(running.Window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(running.Ended(), 0);
+  uninstaller.Press();
+  ASSERT_TRUE(uninstaller.Shows("&Finish"));
+  uninstaller.Press();
+  EXPECT_EQ(uninstaller.Ended(), 0);
+  // Run in its folder, the uninstaller leaves itself.
+  EXPECT_EQ(FileNamesIn(folder), std::set<std::string>{"uninstall.exe"});
+  EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+// An earlier Tunelark holds no mutex: here the copy from the zip, which
+// holds none either, runs from the installation's folder. Neither the setup
+// nor the uninstaller knows it runs, but they find out before they change
+// anything.
+TEST_F(SetupTest, AProgramWithoutTheMutexStopsSetupAndUninstallerToo) {
+  ASSERT_EQ(Setup(""), 0);
+  fs::copy_file(TUNELARK_EXE, exe, fs::copy_options::overwrite_existing);
+  const std::string older = ReadBytes(exe.string());
+  const TRunningProgram running = Start();
+  running.Window();
+  EXPECT_EQ(Setup(""), 2);
+  EXPECT_EQ(ReadBytes(exe.string()), older);
+  ExpectInstalledIn(folder);
+  ASSERT_EQ(Setup(" /D=" + otherFolder.string()), 2);
+  EXPECT_FALSE(fs::exists(otherFolder));
+  ExpectInstalledIn(folder);
+  EXPECT_EQ(UninstallInPlace(), 2);
+  ExpectInstalledIn(folder);
 }
 
 #endif
