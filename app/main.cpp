@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include "app/SettingsPlace.h"
+#include "platform/posix/WriteSignals.h"
 #include "ui/common/CommandLine.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/Dialogs.h"
@@ -63,6 +64,9 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // An answer into a closed pipe, or a page past the file size limit, is an
+  // error with its message like any other.
+  FailWritesInsteadOfSignals();
   TQtProgram program(argc, argv);
   return StartProgram(program, SettingsPath(SettingsPlace));
 }

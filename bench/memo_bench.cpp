@@ -40,10 +40,13 @@ public:
   bool OpenUrl(const QUrl&) override { return true; }
 };
 
-void WritePlaylist(const fs::path& path, long songs, std::size_t titleLength) {
+// Songs whose titles are titleLength characters, each the text character.
+void WritePlaylist(const fs::path& path, long songs, std::size_t titleLength, const std::string& character) {
   std::ofstream out(path, std::ios::binary);
   out << "#EXTM3U\r\n";
-  const std::string title(titleLength, 't');
+  std::string title;
+  for (std::size_t i = 0; i < titleLength; ++i)
+    title += character;
   for (long i = 0; i < songs; ++i) {
     out << "#EXTINF:61,Artist " << i / 10 << " - ";
     if (titleLength)
@@ -105,16 +108,20 @@ int main(int argc, char** argv) {
     const char* name;
     long songs;
     std::size_t titleLength;
+    const char* playlist = "list.m3u";
+    const char* character = "t";
   } const cases[] = {
       {"one line of 256 KiB", 1, 256 * 1024},
       {"one line of 1 MiB", 1, 1024 * 1024},
       {"one line of 4 MiB", 1, 4 * 1024 * 1024},
       {"100,000 ordinary lines", 100000, 0},
       {"120 lines of 32 KiB", 120, 32 * 1024 - 100},
+      // Twice as many bytes as characters: each line is counted in full.
+      {"60 UTF-8 lines of 64 KiB", 60, 32 * 1024 - 100, "list.m3u8", "\xC3\xB6"},
   };
   for (const auto& c : cases) {
-    WritePlaylist(dir / "list.m3u", c.songs, c.titleLength);
-    form.Steps().View().SetSourceText((dir / "list.m3u").string());
+    WritePlaylist(dir / c.playlist, c.songs, c.titleLength, c.character);
+    form.Steps().View().SetSourceText((dir / c.playlist).string());
     form.Steps().View().SetDestText((dir / "list.html").string());
     const double page = TimeClick(form, "CreateButton");
     const auto shown = form.findChild<QPlainTextEdit*>("Memo1")->blockCount();

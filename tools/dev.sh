@@ -10,16 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-test}
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev fonts-liberation)
+source tools/packages.sh
 windows_packages=(cmake make binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                   googletest nsis wine64 xvfb xauth)
 
-source tools/packages.sh
-
-# Runs the test suite of one Windows build folder under Wine on a virtual X
+# Runs the test suite of one Windows build under Wine on a virtual X
 # display, where the window tests and the command-line tests show their
-# windows: run_windows_suite FOLDER LOADER SERVER [CTEST OPTION...]. A fresh Wine folder for
+# windows: run_windows_suite PRESET LOADER SERVER [CTEST OPTION...], with the
+# test preset of CMakePresets.json. A fresh Wine folder for
 # the run, made once before the tests start, and removed with its server
 # afterwards. One server and one set of Wine's own services serve the whole
 # run, started here with no output to hold: services started by a test would
@@ -28,7 +26,7 @@ source tools/packages.sh
 # one. The server takes its limit of open files from the shell that starts
 # it (see tools/wine-run.sh).
 run_windows_suite() {
-  local build=$1 runner=$2 server=$3 status=0
+  local preset=$1 runner=$2 server=$3 status=0
   shift 3
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tunelark-wine.XXXXXX")
   export WINEPREFIX
@@ -38,13 +36,13 @@ run_windows_suite() {
     "$2" -w
     (ulimit -n 2048 2>/dev/null || true; exec "$2" --persistent) </dev/null >/dev/null 2>&1
     "$1" cmd /c exit 0 </dev/null >/dev/null 2>&1
-    build=$3
+    preset=$3
     shift 3
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"' _ "$runner" "$server" "$build" "$@" ||
+    ctest --preset "$preset" -j"$(nproc)" "$@"' _ "$runner" "$server" "$preset" "$@" ||
     status=$?
   "$server" -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
-  echo "$build: the suite took ${SECONDS} s under Wine"
+  echo "$preset: the suite took ${SECONDS} s under Wine"
   return $status
 }
 
@@ -77,18 +75,18 @@ if [ "$mode" = test-windows ]; then
   fi
   trap '[ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
   status=0
-  run_windows_suite build-windows tools/wine-run.sh /usr/lib/wine/wineserver || status=1
+  run_windows_suite windows-64 tools/wine-run.sh /usr/lib/wine/wineserver || status=1
   # Under qemu a window test now and then reads a message box before the
   # emulated program has put its text in: a test that fails there gets one
   # more run, so that a fault of the program, which fails twice, still fails
   # the suite.
   retry=()
   [ "$TUNELARK_WINE32" = qemu ] && retry=(--repeat until-pass:2)
-  run_windows_suite build-windows-32 tools/wine32-run.sh "$server32" "${retry[@]}" || status=1
+  run_windows_suite windows-32 tools/wine32-run.sh "$server32" "${retry[@]}" || status=1
   exit $status
 fi
 
-ensure_packages "${packages[@]}"
+ensure_packages "${build_packages[@]}"
 # The whole suite includes the pages shown in headless Chromium.
 [ "$mode" = test ] && ensure_packages chromium
 
@@ -98,7 +96,7 @@ cmake --build --preset release -j"$(nproc)"
 
 case $mode in
   test)
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+    ctest --preset release -j"$(nproc)"
     ;;
   run)
     shift

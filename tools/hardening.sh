@@ -13,6 +13,8 @@
 #                   AddressSanitizer and UBSan (build-scalar), and runs its
 #                   tests: the plain byte loops that no other build runs
 #   browser         installs Chromium and runs the page-in-a-browser test of build/
+#   window          tools/window-check.sh: build/tunelark under a virtual X
+#                   server with a window manager and the accessibility bus
 #   desktop         installs build/ into a scratch prefix and validates the
 #                   desktop entry and the AppStream metadata
 #   deb             builds the Debian package of build/, checks it with lintian,
@@ -23,11 +25,14 @@
 #                   the C++ files of the core and ui/common that differ from
 #                   the commit where the work tree left base (default main);
 #                   minutes per file, so not part of all
-#   all             browser, sanitize, scalar, fuzz, desktop and deb, as CI
-#                   runs them
+#   all             browser, window, sanitize, scalar, fuzz, desktop and deb,
+#                   as CI runs them, each timed
+# The tests run through the test presets of CMakePresets.json, which carry
+# what each build's run needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
+source tools/stages.sh
 
 jobs=$(nproc)
 
@@ -72,40 +77,19 @@ fuzz() {
   done
 }
 
-sanitize() {
-  ensure_packages cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev fonts-liberation
-  preset_build asan   # build-asan/
-  # TextReader.TooManyOpenFiles uses up every file descriptor on purpose, and
-  # UBSan needs one (a pipe) to look at an object's type: it then reports a
-  # bad vptr on the exception being caught. The test runs in the plain build.
-  local status=0
-  ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  QT_QPA_PLATFORM=offscreen \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^TextReader\.TooManyOpenFiles$' ||
-    status=$?
-  # A report that did not stop its test still fails the run.
+# Builds the folder of a preset under AddressSanitizer and UBSan and runs its
+# tests with the test preset of the same name, which sets the sanitizers'
+# options and leaves out the tests that cannot run there (see its
+# description). A report that did not stop its test fails the run all the
+# same.
+sanitized_suite() {
+  local preset=$1 folder=$2 status=0
+  ensure_packages "${build_packages[@]}"
+  preset_build "$preset"
+  ctest --preset "$preset" -j"$jobs" || status=$?
   if grep -nE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' \
-      build-asan/Testing/Temporary/LastTest.log; then
-    echo "sanitizer reports: see build-asan/Testing/Temporary/LastTest.log" >&2
-    return 1
-  fi
-  return "$status"
-}
-
-scalar() {
-  ensure_packages cmake make g++ libgtest-dev libgmock-dev
-  preset_build scalar   # build-scalar/
-  # TooManyOpenFiles as in sanitize; the pages in Chromium do not depend on
-  # how the text was scanned.
-  local status=0
-  ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-scalar --output-on-failure -j"$jobs" \
-      -E '^TextReader\.TooManyOpenFiles$|PageInBrowser' || status=$?
-  if grep -nE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' \
-      build-scalar/Testing/Temporary/LastTest.log; then
-    echo "sanitizer reports: see build-scalar/Testing/Temporary/LastTest.log" >&2
+      "$folder/Testing/Temporary/LastTest.log"; then
+    echo "sanitizer reports: see $folder/Testing/Temporary/LastTest.log" >&2
     return 1
   fi
   return "$status"
@@ -114,7 +98,12 @@ scalar() {
 browser() {
   ensure_packages chromium
   [ -d build ] || { echo "build/ is missing: run tools/dev.sh first" >&2; return 1; }
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -R 'PageInBrowser'
+  ctest --preset browser
+}
+
+window() {
+  [ -x build/tunelark ] || { echo "build/tunelark is missing: run tools/dev.sh first" >&2; return 1; }
+  bash tools/window-check.sh
 }
 
 desktop() {
@@ -131,14 +120,19 @@ desktop() {
 deb() {
   ensure_packages dpkg-dev lintian man-db xvfb xauth openbox wmctrl
   [ -x build/tunelark ] || { echo "build/tunelark is missing: run tools/dev.sh first" >&2; return 1; }
+  # The package is named by its version, the project's in CMake, and the
+  # machine's architecture.
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+  [ -n "$version" ] || { echo "build/ names no project version: run tools/dev.sh first" >&2; return 1; }
   cmake --build build --target package
-  bash packaging/check-deb.sh build/tunelark_0.95_amd64.deb tests/data
+  bash packaging/check-deb.sh "build/tunelark_${version}_$(dpkg --print-architecture).deb" tests/data
 }
 
 mutate() {
   local base=main files=()
   if (($#)) && [[ $1 != -* ]]; then base=$1; shift; fi
-  ensure_packages cmake ninja-build g++ libgtest-dev libgmock-dev ccache python3
+  ensure_packages "${build_packages[@]}" ninja-build ccache python3
   # Committed or not, added or changed; not the tests, not the other programs,
   # not the Windows half of the platform layer.
   local where=(conversion settings platform ui/common ':!platform/win32')
@@ -155,13 +149,22 @@ mutate() {
 
 case ${1:-all} in
   fuzz) shift; fuzz "$@" ;;
-  sanitize) sanitize ;;
-  scalar) scalar ;;
+  sanitize) sanitized_suite asan build-asan ;;
+  scalar) sanitized_suite scalar build-scalar ;;
   browser) browser ;;
+  window) window ;;
   desktop) desktop ;;
   deb) deb ;;
   mutate) shift; mutate "$@" ;;
   # Chromium comes first so that the sanitizer run checks the pages as well.
-  all) browser; sanitize; scalar; fuzz 30; desktop; deb ;;
-  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | desktop | deb | mutate [base] [option...] | all" >&2; exit 2 ;;
+  all)
+    stage browser browser
+    stage window window
+    stage sanitize sanitized_suite asan build-asan
+    stage scalar sanitized_suite scalar build-scalar
+    stage "fuzz 30" fuzz 30
+    stage desktop desktop
+    stage deb deb
+    ;;
+  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | window | desktop | deb | mutate [base] [option...] | all" >&2; exit 2 ;;
 esac

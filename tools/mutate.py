@@ -8,8 +8,10 @@ swapped, a string literal emptied. Comments, preprocessor lines and blank
 lines are left alone.
 
 The mutants are built and tested one at a time in a scratch copy of the work
-tree (its build folder is configured once and kept for later runs), with only
-the test programs that link the mutated library. A mutant is killed when the
+tree, brought up to date at each run (what the tree no longer has is removed;
+its build folder is configured once and kept for later runs), with only the
+test programs that link the mutated library, which must exist: a test program
+missing from the tree or the build ends the run with a message that names it. A mutant is killed when the
 build fails, a test fails, or a test program outlives its time limit. A
 mutant whose object file comes out byte for byte the same as the original's
 changes nothing the compiler emits: it is counted as "same code" and not
@@ -256,22 +258,42 @@ def run(command, cwd, timeout, env=None):
 
 
 def sync_tree(scratch):
-    """Copies the work tree's files that git knows or would add into
-    scratch/src, rewriting only those whose bytes differ."""
+    """Makes scratch/src a copy of the work tree's files that git knows or
+    would add: rewrites only those whose bytes differ, and removes those the
+    tree no longer has (deleted, renamed or ignored since the last run), with
+    the folders they leave empty."""
     listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=ROOT,
                             check=True, capture_output=True, text=True).stdout.split("\0")
     source = scratch / "src"
+    kept = set()
     for name in filter(None, listed):
         origin, copy = ROOT / name, source / name
         if not origin.is_file():
-            continue
+            continue  # known to git but deleted from the tree
+        kept.add(copy)
         if not copy.exists() or not filecmp.cmp(origin, copy, shallow=False):
             copy.parent.mkdir(parents=True, exist_ok=True)
             # A fresh time stamp, so that the build sees the change even
             # when the file only goes back to what it was.
             shutil.copyfile(origin, copy)
             shutil.copymode(origin, copy)
+    # Deepest first, so that a folder is looked at after what it held.
+    for path in sorted(source.rglob("*"), reverse=True):
+        if path.is_dir() and not path.is_symlink():
+            if not any(path.iterdir()):
+                path.rmdir()
+        elif path not in kept:
+            path.unlink()
     return source
+
+
+def defined_tests(source):
+    """The test programs the tree defines: tunelark_test(NAME ...) in the
+    CMakeLists.txt files under tests/."""
+    names = set()
+    for lists in (source / "tests").rglob("CMakeLists.txt"):
+        names.update(re.findall(r"^\s*tunelark_test\(\s*(\w+)", lists.read_text(), re.M))
+    return names
 
 
 class Scratch:
@@ -316,11 +338,25 @@ class Scratch:
         return None
 
     def baseline(self, tests):
+        defined = defined_tests(self.source)
+        missing = [test for test in tests if test not in defined]
+        if missing:
+            sys.exit(f"mutate: the tree defines no test program {', '.join(missing)}, which "
+                     f"COVERING_TESTS in tools/mutate.py names for the files asked (renamed or "
+                     f"moved?); tests/ defines {', '.join(sorted(defined)) or 'none'}")
         ok, output = self.make(tests)
         if not ok:
+            unknown = [test for test in tests if f"unknown target '{test}'" in output
+                       or f"No rule to make target '{test}'" in output]
+            if unknown:
+                sys.exit(f"mutate: the build in {self.build} ({' '.join(CONFIGURE)}) makes no "
+                         f"test program {', '.join(unknown)}")
             sys.exit(output[-4000:] + "\nmutate: the unmutated tree does not build")
         for test in tests:
-            self.test_dirs[test] = next(p.parent for p in self.build.rglob(test) if p.is_file())
+            found = next((p.parent for p in self.build.rglob(test) if p.is_file()), None)
+            if found is None:
+                sys.exit(f"mutate: {test} was built, but no program of that name is in {self.build}")
+            self.test_dirs[test] = found
             started = time.monotonic()
             failed = self.run_tests([test], timeout=600)
             self.test_seconds[test] = time.monotonic() - started

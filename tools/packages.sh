@@ -1,4 +1,10 @@
-# Installs the Debian packages named as arguments that are not installed yet.
+# What the scripts share of the Debian packages: those a build of the Linux
+# program, its tests and its benchmarks needs (build_packages), and
+# ensure_packages, which installs those named as arguments that are not
+# installed yet.
+build_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                qt6-base-dev fonts-liberation)
+
 ensure_packages() {
   local missing=() p sudo=""
   for p in "$@"; do

@@ -21,7 +21,6 @@ import time
 
 import pyatspi
 
-MAIN_CAPTION = "Tunelark v. 0.95"
 RESULT_HEIGHT = 450
 EXPECTED_NAMES = {
     "Source File (m3u)": "text",
@@ -88,14 +87,20 @@ def key(keysym):
     subprocess.run(["xdotool", "key", keysym], check=True)
 
 
-def outer_height():
-    """The main window's height with the window manager's frame, from X."""
-    info = subprocess.run(["xwininfo", "-name", MAIN_CAPTION], capture_output=True,
-                          text=True, check=True).stdout
+def outer_height(caption):
+    """The main window's client height and the height of the window manager's
+    frame around it, from X; None while there is no such window or the window
+    manager has not framed it."""
+    found = subprocess.run(["xwininfo", "-name", caption], capture_output=True, text=True)
+    if found.returncode != 0:
+        return None
+    info = found.stdout
     window = info.split("Window id: ")[1].split()[0]
     client = int(info.split("Height: ")[1].split()[0])
     extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"],
                              capture_output=True, text=True, check=True).stdout
+    if "=" not in extents:
+        return None
     left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
     return client, top + bottom
 
@@ -117,6 +122,10 @@ def start(folder, *arguments):
 def main():
     program = sys.argv[1]
     screenshot = sys.argv[2] if len(sys.argv) > 2 else None
+    # "Tunelark 0.95": the caption names the version the program has.
+    version = subprocess.run([program, "--version"], capture_output=True, text=True,
+                             check=True).stdout.split()[-1]
+    main_caption = "Tunelark v. " + version
     folder = tempfile.mkdtemp(prefix="tunelark-window-")
     # A copy of its own, so that the settings file it keeps beside itself is a scratch one.
     shutil.copy(program, os.path.join(folder, "tunelark"))
@@ -155,7 +164,8 @@ def main():
     check((shown or "").startswith("A - B"), "Enter on a focused Text List button lists the playlist")
 
     fields[1].queryEditableText().setTextContents(page)
-    time.sleep(0.5)
+    wait_for(lambda: True if fields[1].queryText().getText(0, -1) == page else None,
+             "the page's path in its field")
     # Closing the window stores both paths for "runlast".
     key("alt+F4")
     check(run.wait(timeout=10) == 0, "closing the window ends the program")
@@ -167,17 +177,23 @@ def main():
     press(box)
     app = wait_for(application, "the program")
     wait_for(lambda: find_node(app, "push button", "Text List"), "the main window")
-    time.sleep(1.0)
-    client, frame = outer_height()
+    # Framed, and at the result height; a window that never gets there is
+    # measured as it is after the wait.
+    wait_for(lambda: (lambda h: h if h and h[1] > 0 and sum(h) == RESULT_HEIGHT else None)(outer_height(main_caption)),
+             "the window at its result height", timeout=5, required=False)
+    client, frame = outer_height(main_caption) or (0, 0)
     print(f"     after runlast: client area {client}, frame {frame}, outer {client + frame}")
     check(frame > 0, "the window manager frames the window")
     check(client + frame == RESULT_HEIGHT, f"the window is {RESULT_HEIGHT} high, frame included")
     if screenshot:
         subprocess.run(["import", "-window", "root", screenshot], check=True)
 
+    # The page's text gives way to the list once the command has run.
     press(find_node(app, "push button", "Text List"))
-    time.sleep(1.0)
-    check(outer_height() == (client, frame), "the next command keeps the window's size")
+    shown = wait_for(lambda: (lambda t: t if t and t.startswith("A - B") else None)(memo_text(app)),
+                     "the text list", timeout=5, required=False)
+    check(shown is not None, "Text List after runlast lists the playlist")
+    check(outer_height(main_caption) == (client, frame), "the next command keeps the window's size")
     run.kill()
     run.wait()
     shutil.rmtree(folder)

@@ -20,6 +20,14 @@
 #include "platform/TextWriter.h"
 #include "platform/Unicode.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/posix/WriteSignals.h"
+#endif
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;
@@ -958,5 +966,27 @@ TEST(DateTime, ShortDateThenLongTimeOfTheLocale) {
     EXPECT_EQ(FormatDateTime(time), c.text);
   }
 }
+
+#ifndef _WIN32
+// The program catches the signals of a failing write (its own tests show
+// the error it reports); a program it starts, as a shell here, gets them as
+// it would anywhere else, and one that sends itself either ends by it.
+TEST(WriteSignals, TheProgramsItStartsGetThemAsUsual) {
+  for (int signal : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string script = "kill -" + std::to_string(signal) + " $$; exit 0";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      FailWritesInsteadOfSignals();
+      execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+  }
+}
+#endif
 
 }  // namespace

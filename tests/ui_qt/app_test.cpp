@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +68,11 @@ protected:
   // to end. Its home folder is an empty one of its own; further variables
   // ("NAME=value") are added, in place of inherited ones of that name, and
   // a name alone ("NAME") leaves that variable out. Standard output goes to
-  // a file, or to otherOutput where that is set ("" closes it).
+  // a file, or to otherOutput where that is set ("" closes it, ReaderGone
+  // makes it a pipe that nobody reads any longer). The files the program
+  // writes may grow to fileSizeLimit bytes where that is set. The signals
+  // of a failing write do what they do by default, as in a shell, whatever
+  // the test program does with them.
   TRun Run(const std::vector<std::string>& arguments,
            const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment;
@@ -101,19 +106,30 @@ protected:
 
     int errors[2];
     EXPECT_EQ(pipe(errors), 0);
+    const std::string& outputPath = otherOutput ? *otherOutput : outputFile;
+    int unread[2] = {-1, -1};
+    if (outputPath == ReaderGone) {
+      EXPECT_EQ(pipe(unread), 0);
+      close(unread[0]);
+    }
     const pid_t child = fork();
     if (child == 0) {
       const int null = open("/dev/null", O_RDWR);
-      const std::string& outputPath = otherOutput ? *otherOutput : outputFile;
-      const int output = outputPath.empty() ? -1 : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int output = outputPath == ReaderGone ? unread[1]
+                         : outputPath.empty()     ? -1
+                                                  : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const rlimit limit{fileSizeLimit.value_or(RLIM_INFINITY), fileSizeLimit.value_or(RLIM_INFINITY)};
       if (chdir(dir.path.c_str()) != 0 || dup2(null, 0) < 0 || (output < 0 ? close(1) : dup2(output, 1)) < 0 ||
-          dup2(errors[1], 2) < 0)
+          dup2(errors[1], 2) < 0 || (fileSizeLimit && setrlimit(RLIMIT_FSIZE, &limit) != 0) ||
+          signal(SIGPIPE, SIG_DFL) == SIG_ERR || signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
         _exit(126);
       close(errors[0]);
       execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
     close(errors[1]);
+    if (unread[1] >= 0)
+      close(unread[1]);
     TRun run{true, -1, "", ""};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -149,6 +165,8 @@ protected:
   TTempDir outputDir;
   const std::string outputFile = outputDir / "stdout";
   std::optional<std::string> otherOutput;
+  static inline const std::string ReaderGone = "|";
+  std::optional<rlim_t> fileSizeLimit;
 };
 
 TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
@@ -274,6 +292,8 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerSafelyOrSayTheyCannot) {
       {"--version into a full device", "--version", "/dev/full"},
       {"--help with standard output closed", "--help", ""},
       {"--version with standard output closed", "--version", ""},
+      {"--help into a pipe whose reader has gone", "--help", ReaderGone.c_str()},
+      {"--version into a pipe whose reader has gone", "--version", ReaderGone.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +303,34 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerSafelyOrSayTheyCannot) {
     EXPECT_EQ(run.errors, "Tunelark: The answer cannot be written to standard output.\n");
   }
   otherOutput.reset();
+}
+
+// A page that would grow past the file size limit (ulimit -f) fails as on
+// a full disk: the system's code is reported, and the page stays as far as
+// it was written. Nothing else is written.
+TEST_F(CommandLineTest, FileSizeLimitIsAWriteErrorLikeAnyOther) {
+  std::string playlist = "#EXTM3U\r\n";
+  for (int song = 0; song < 1000; ++song)
+    playlist += "#EXTINF:" + std::to_string(song + 1) + ",Artist " + std::to_string(song / 3) +
+                " - Title " + std::to_string(song) + "\r\nC:\\Music\\" + std::to_string(song) + ".mp3\r\n";
+  WriteBytes(dir / "big.m3u", playlist);
+  TRun run = Run({"big.m3u", "auto"});
+  ASSERT_EQ(run.status, ExitConverted);
+  const std::string whole = ReadBytes(dir / "big.HTM");
+  const rlim_t limit = 20 * 1024;
+  ASSERT_GT(whole.size(), 2 * limit);
+
+  fs::remove(dir / "big.HTM");
+  fileSizeLimit = limit;
+  run = Run({"big.m3u", "auto"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, ExitErrorRaised);
+  EXPECT_EQ(run.errors, "Tunelark: I/O error 27.\n");
+  const std::string page = ReadBytes(dir / "big.HTM");
+  EXPECT_EQ(page.size(), limit);
+  EXPECT_TRUE(whole.starts_with(page));
+  EXPECT_EQ(ReadBytes(dir / "big.m3u"), playlist);
+  ExpectSettingsUntouched();
 }
 
 // A name that is not UTF-8 (a Latin-1 "é") names its file all the same, and

@@ -6,9 +6,54 @@
 #include "platform/FileQueries.h"
 #include "platform/TextReader.h"
 #include "ui/common/Messages.h"
+#include "ui/common/Utf8.h"
+
+namespace {
+
+// How the front end reads text in the system's 8-bit encoding: as UTF-8 on
+// Linux, where Qt's strings are made so of every text; in the code page on
+// Windows, a character a byte.
+#ifdef _WIN32
+constexpr bool EightBitIsUtf8 = false;
+#else
+constexpr bool EightBitIsUtf8 = true;
+#endif
+
+// Whether the UTF-8 text is longer than limit characters as the output area
+// holds them: UTF-16 units, one for a character up to U+FFFF and two beyond,
+// and one for each byte that is no part of a character, as such a byte shows
+// as one (an escape on Linux, a replacement character on Windows, where a run
+// of them may even show as fewer). The count stops past the limit.
+bool LongerInUtf8(std::string_view text, std::size_t limit) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size(); ++units) {
+    if (units == limit)
+      return true;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code;
+    const std::size_t length = Utf8CharAt(text, i, code);
+    if (length == 0) {
+      ++i;
+    } else {
+      i += length;
+      if (code > 0xFFFF && ++units == limit)
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 bool TMemoLines::Add(std::string_view line) {
-  if (line.size() > Capacity.LineChars || used + line.size() + 1 > Capacity.Chars)
+  // No text takes more units than bytes, so a line that is short in bytes
+  // needs no closer look.
+  const bool tooLong = line.size() > Capacity.LineChars &&
+                       (!(utf8 || EightBitIsUtf8) || LongerInUtf8(line, Capacity.LineChars));
+  if (tooLong || used + line.size() + 1 > Capacity.Chars)
     return false;
   used += line.size() + 1;
   std::string& added = lines.emplace_back(line);
@@ -62,14 +107,20 @@ TMemoLines PageForMemo(const std::string& path, TMemoCapacity capacity, bool utf
 }
 
 void ListForMemo(const std::string& path, TMemoLines& lines) {
-  // A line is kept a character past what the area takes, no further: enough
-  // to find it too long, however long its title.
-  const std::size_t keep = lines.LineChars() + 1;
+  // A line is kept as far as a character past what the area takes may reach,
+  // no further: enough to find it too long, however long its title. A unit
+  // of UTF-16 takes three bytes of UTF-8 at most.
+  const std::size_t keep = 3 * (lines.LineChars() + 1);
   // Known once the playlist is read, whether the listing ends or fails.
   struct TMarkUtf8 {
     TMemoLines& lines;
     ~TMarkUtf8() { lines.SetUtf8(PlaylistInIsUtf8()); }
   } markUtf8{lines};
-  if (!ListPlaylist(path, [&lines](const std::string& line) { return lines.Add(line); }, keep))
+  // Known as soon as the first line is read, before the area counts it.
+  const auto add = [&lines](const std::string& line) {
+    lines.SetUtf8(PlaylistInIsUtf8());
+    return lines.Add(line);
+  };
+  if (!ListPlaylist(path, add, keep))
     lines.EndWith(NoRoomForListMsg);
 }

@@ -6,9 +6,13 @@
 #include <vector>
 
 // How much the output area of a front end can take: characters in all (a
-// line break counts as one), and characters in one line. The line limit is
-// what keeps the area responsive: laying out one very long line costs far
-// more than many short ones.
+// line break counts as one), and characters in one line, as the area holds
+// them: UTF-16 units, for Qt's strings and the Windows controls alike. The
+// whole is counted in bytes, which a text never has fewer of than units (so
+// that a page can be measured by its size before it is read); a line in the
+// units the area makes of it, for UTF-8 text as for text in the system's
+// encoding. The line limit is what keeps the area responsive: laying out one
+// very long line costs far more than many short ones.
 struct TMemoCapacity {
   std::size_t Chars;
   std::size_t LineChars;
