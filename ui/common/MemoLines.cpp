@@ -6,7 +6,7 @@
 #include "platform/FileQueries.h"
 #include "platform/TextReader.h"
 #include "ui/common/Messages.h"
-#include "ui/common/Utf8.h"
+#include "platform/Unicode.h"
 
 namespace {
 
