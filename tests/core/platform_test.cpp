@@ -21,7 +21,10 @@
 #include "platform/Unicode.h"
 
 #ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -968,20 +971,43 @@ TEST(DateTime, ShortDateThenLongTimeOfTheLocale) {
 }
 
 #ifndef _WIN32
-// The program catches the signals of a failing write (its own tests show
-// the error it reports); a program it starts, as a shell here, gets them as
-// it would anywhere else, and one that sends itself either ends by it.
-TEST(WriteSignals, TheProgramsItStartsGetThemAsUsual) {
+// A write into a pipe whose reader has gone, or past the file size limit,
+// fails with its code instead of ending the program by a signal (the
+// program's own tests show the error it reports). A program it starts, as a
+// shell here, gets the signals as it would anywhere else: one that sends
+// itself either ends by it.
+TEST(WriteSignals, WritesFailWithTheirCodeAndTheProgramsStartedGetThemAsUsual) {
+  TTempDir dir;
+  const std::string file = dir / "limited";
   for (int signal : {SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(strsignal(signal));
     const std::string script = "kill -" + std::to_string(signal) + " $$; exit 0";
+    // The child says how its writes failed before it starts the shell.
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+      close(said[0]);
       FailWritesInsteadOfSignals();
+      int unread[2];
+      if (pipe(unread) != 0) _exit(126);
+      close(unread[0]);
+      const bool pipeFails = write(unread[1], "x", 1) == -1 && errno == EPIPE;
+      const rlimit limit{4, 4};
+      const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const bool limitFails = setrlimit(RLIMIT_FSIZE, &limit) == 0 && write(out, "12345678", 8) == 4 &&
+                              write(out, "9", 1) == -1 && errno == EFBIG;
+      const char answer[] = {pipeFails ? 'P' : '-', limitFails ? 'F' : '-'};
+      if (write(said[1], answer, sizeof answer) != 2) _exit(126);
       execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(said[1]);
+    char answer[3] = {};
+    EXPECT_EQ(read(said[0], answer, 2), 2);
+    close(said[0]);
+    EXPECT_STREQ(answer, "PF") << "P: the pipe's write failed with EPIPE, F: the file's with EFBIG";
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
