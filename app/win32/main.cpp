@@ -32,6 +32,20 @@ HANDLE OutputOf(DWORD which) {
   return console;
 }
 
+// Writes all of text with write (WriteFile or WriteConsoleW), which takes a
+// part and says how much of it went; false when a part did not go.
+template <typename TChar, typename TWrite>
+bool WriteAll(HANDLE output, std::basic_string_view<TChar> text, TWrite write) {
+  for (std::size_t done = 0; done < text.size();) {
+    DWORD written = 0;
+    if (!write(output, text.data() + done, static_cast<DWORD>(text.size() - done), &written,
+               nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
 // Writes UTF-8 text to output with Windows line breaks: to a console as its
 // characters, to a file or a pipe in the system's code page, a character it
 // cannot hold as "?"; false when not all of it was written.
@@ -45,26 +59,10 @@ bool WriteTo(HANDLE output, std::string_view text) {
     utf8Lines += c;
   }
   DWORD mode;
-  if (GetConsoleMode(output, &mode)) {
-    const std::wstring wide = WidePath(utf8Lines);
-    for (std::size_t done = 0; done < wide.size();) {
-      DWORD written = 0;
-      if (!WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written,
-                         nullptr) || written == 0)
-        return false;
-      done += written;
-    }
-    return true;
-  }
+  if (GetConsoleMode(output, &mode))
+    return WriteAll(output, std::wstring_view(WidePath(utf8Lines)), WriteConsoleW);
   const std::string lines = Utf8ToCodePage(utf8Lines, [](char32_t) { return std::string("?"); });
-  for (std::size_t done = 0; done < lines.size();) {
-    DWORD written = 0;
-    if (!WriteFile(output, lines.data() + done, static_cast<DWORD>(lines.size() - done), &written,
-                   nullptr) || written == 0)
-      return false;
-    done += written;
-  }
-  return true;
+  return WriteAll(output, std::string_view(lines), WriteFile);
 }
 
 // The program's start on Windows: the window of the standard controls,
