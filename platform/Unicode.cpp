@@ -78,24 +78,26 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return result;
 }
 
+std::size_t PathCharAt(std::string_view text, std::size_t i, char32_t& code) {
+  if (const std::size_t length = Utf8CharAt(text, i, code)) return length;
+  code = SurrogateAt(text, i);
+  if (code) return 3;
+  code = Replacement;
+  return 1;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t code;
-    std::size_t length = Utf8CharAt(text, i, code);
-    if (length == 0) {
-      code = SurrogateAt(text, i);
-      length = code ? 3 : 1;
-      if (!code) code = Replacement;
-    }
+    i += PathCharAt(text, i, code);
     if (code >= 0x10000) {
       result += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
       result += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
     } else {
       result += static_cast<char16_t>(code);
     }
-    i += length;
   }
   return result;
 }
@@ -105,14 +107,8 @@ std::string ValidUtf8(std::string_view text) {
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t code;
-    const std::size_t length = Utf8CharAt(text, i, code);
-    if (length == 0) {
-      AppendUtf8(result, Replacement);
-      i += SurrogateAt(text, i) ? 3 : 1;
-    } else {
-      result.append(text, i, length);
-      i += length;
-    }
+    i += PathCharAt(text, i, code);
+    AppendUtf8(result, code >= 0xD800 && code <= 0xDFFF ? Replacement : code);
   }
   return result;
 }

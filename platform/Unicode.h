@@ -14,6 +14,11 @@
 // U+10FFFF.
 std::size_t Utf8CharAt(std::string_view text, std::size_t i, char32_t& code);
 
+// The character at text[i] as a path holds it: a UTF-8 character, a lone
+// surrogate in its three bytes (below), or U+FFFD for a byte that starts
+// neither. Its length, at least 1, and its code point in code.
+std::size_t PathCharAt(std::string_view text, std::size_t i, char32_t& code);
+
 // Appends code point code in UTF-8; a lone surrogate gets the three bytes
 // its value would have (the form in which a path keeps one, below).
 void AppendUtf8(std::string& text, char32_t code);

@@ -29,8 +29,7 @@ std::string StoredPath(std::string_view path) {
   std::size_t end = 0;
   for (std::size_t i = 0; i < path.size();) {
     char32_t code;
-    std::size_t length = Utf8CharAt(path, i, code);
-    if (length == 0) length = 1;
+    const std::size_t length = PathCharAt(path, i, code);
     if (stored.size() + i + length > TShortString::MaxLength) break;
     i += length;
     end = i;

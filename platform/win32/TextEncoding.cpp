@@ -50,21 +50,16 @@ std::optional<std::string> Utf8InCodePage(std::string_view text) {
 
 std::string Utf8ToCodePage(std::string_view text, std::string (*standIn)(char32_t)) {
   if (std::optional<std::string> whole = Utf8InCodePage(text)) return *whole;
-  // Character by character, then: a pair of surrogates is one.
-  const std::wstring wide = WidePath(std::string(text));
+  // Character by character, then.
   std::string result;
-  for (std::size_t i = 0; i < wide.size();) {
-    const bool pair = i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
-                      wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
-    const std::size_t length = pair ? 2 : 1;
-    if (std::optional<std::string> held = WideInCodePage(std::wstring_view(wide).substr(i, length))) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t code;
+    const std::size_t length = PathCharAt(text, i, code);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (std::optional<std::string> held = surrogate ? std::nullopt : Utf8InCodePage(text.substr(i, length)))
       result += *held;
-    } else {
-      const char32_t code =
-          pair ? 0x10000 + ((char32_t{wide[i]} - 0xD800) << 10) + (wide[i + 1] - 0xDC00) : wide[i];
-      // A lone surrogate is no character to name.
-      result += standIn(code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code);
-    }
+    else  // a lone surrogate is no character to name
+      result += standIn(surrogate ? 0xFFFD : code);
     i += length;
   }
   return result;
