@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/BlockSongs.h"
+#include "conversion/ScanPath.h"
+#include "conversion/SongWriter.h"
 #include "platform/DateTime.h"
 #include "platform/FileError.h"
 #include "platform/FileQueries.h"
@@ -24,231 +27,16 @@ TTextWriter PageOut;
 
 namespace {
 
+using namespace song_writer;
+
 constexpr std::string_view HomePage = TUNELARK_HOMEPAGE;
 
-// Text from the playlist never becomes markup: "<" and ">" are written as
-// character references. "&" stays as it is, so ordinary playlists give the
-// same pages as ever.
-bool IsMarkupChar(char c) { return c == '<' || c == '>'; }
-
-char* PutReference(char* out, char c) {
-  std::memcpy(out, c == '<' ? "&lt;" : "&gt;", 4);
-  return out + 4;
-}
-
-// Texts are copied in blocks of sixteen bytes where the source is known to
-// be readable that far past its end (the reader's lines and texts, the
-// markup pieces) and the destination has that much room to spare.
-constexpr std::size_t Block = 16;
-static_assert(TTextReader::Slack >= Block);
-
-#ifdef TUNELARK_SSE2
-static_assert(TextBlockSize == Block);
-#endif
-
-// Copies text to out with "<" and ">" replaced; out has room for four bytes
-// for each of text's bytes, and a block more. Padded: text is readable a
-// block past its end.
-template <bool Padded>
-[[gnu::always_inline]] inline char* PutEscaped(char* out, std::string_view text) {
-  const char* at = text.data();
-  std::size_t left = text.size();
-#ifdef TUNELARK_SSE2
-  while (left >= Block || (Padded && left > 0)) {
-    const TTextBlock bytes = LoadBlock(at);
-    StoreBlock(out, bytes);  // whatever follows the markup characters is written again
-    unsigned mask = Matches(bytes, '<') | Matches(bytes, '>');
-    if (left < Block) mask &= (1u << left) - 1;
-    if (mask == 0) {
-      std::size_t step = std::min(left, Block);
-      at += step;
-      out += step;
-      left -= step;
-      continue;
-    }
-    std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
-    out = PutReference(out + plain, at[plain]);
-    at += plain + 1;
-    left -= plain + 1;
-  }
-  // The blocks took a padded text to its end.
-  if constexpr (Padded) return out;
-#endif
-  for (; left > 0; ++at, --left) {
-    if (IsMarkupChar(*at))
-      out = PutReference(out, *at);
-    else
-      *out++ = *at;
-  }
-  return out;
-}
-
-#ifndef TUNELARK_SSE2
-char* PutPlain(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-#endif
-
-// A markup piece: one block for the short ones, and four for those of the
-// table, which take two to four, without a loop. The pieces are readable
-// MarkupSpill bytes past their start.
-constexpr std::size_t MarkupSpill = 4 * Block;
-
-char* PutMarkup(char* out, std::string_view piece) {
-#ifdef TUNELARK_SSE2
-  const char* at = piece.data();
-  StoreBlock(out, LoadBlock(at));
-  if (piece.size() > Block) {
-    StoreBlock(out + Block, LoadBlock(at + Block));
-    StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
-    StoreBlock(out + 3 * Block, LoadBlock(at + 3 * Block));
-    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
-  }
-  return out + piece.size();
-#else
-  return PutPlain(out, piece);
-#endif
-}
-
-// Writes directly into PageOut's buffer, the room for the whole song taken
-// at once: the most its bytes can take, and a block for the copies that
-// reach past the last of them. The entry's texts are readable a block past
-// their end.
-class TBufferSink {
-public:
-  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
-  ~TBufferSink() { PageOut.Commit(out); }
-  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
-  void Length(std::string_view text) {
-#ifdef TUNELARK_SSE2
-    // A length takes eleven bytes at most ("35791394:07"): one block.
-    StoreBlock(out, LoadBlock(text.data()));
-    out += text.size();
-#else
-    out = PutPlain(out, text);
-#endif
-  }
-  void Escaped(std::string_view text) { out = PutEscaped<true>(out, text); }
-
-private:
-  char* out;
-};
-
-// Writes through PageOut in parts, for a song too long for the buffer.
-class TStreamSink {
-public:
-  void Markup(std::string_view piece) { PageOut.Put(piece); }
-  void Length(std::string_view text) { PageOut.Put(text); }
-  void Escaped(std::string_view text) {
-    // The most text whose escaped bytes always fit the buffer.
-    constexpr std::size_t MaxPieceSize = TTextWriter::BufferSize / 4 - Block;
-    while (!text.empty()) {
-      std::string_view piece = text.substr(0, MaxPieceSize);
-      char* out = PageOut.Reserve(4 * piece.size() + Block);
-      PageOut.Commit(PutEscaped<false>(out, piece));
-      text.remove_prefix(piece.size());
-    }
-  }
-};
-
-char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The file types the options can leave out, each with its flag; the flag
-// "everything else" takes every other type, the empty one included. Both
-// the filter and the test whether any type is left out at all read here.
-struct TExcludedType {
-  std::string_view Type;  // upper-cased, with its dot
-  TFlag TSettings::*Flag;
-};
-constexpr TExcludedType ExcludedTypes[] = {
-    {".AVI", &TSettings::ExcludeAVI}, {".WMA", &TSettings::ExcludeWMA}, {".WMV", &TSettings::ExcludeWMV},
-    {".MP3", &TSettings::ExcludeMP3}, {".MPG", &TSettings::ExcludeMPG}, {".WAV", &TSettings::ExcludeWAV},
-};
-
+// Whether the options leave any file type out.
 bool FiltersAnyType() {
   return Settings.ExcludeAllElse ||
          std::any_of(std::begin(ExcludedTypes), std::end(ExcludedTypes),
                      [](const TExcludedType& row) { return Settings.*row.Flag != 0; });
 }
-
-// The markup around each field of a song, made once per conversion from
-// Settings. [parity] is the parity digit of the count; GroupHead[0] opens
-// the first group, GroupHead[1] any later one.
-struct TMarkup {
-  std::string_view GroupHead[2];   // up to the artist
-  std::string_view GroupTail[2];   // after the artist, up to the title
-  std::string_view SameArtist[2];  // a song of the artist before, up to the title
-  std::string_view AfterTitle[2];  // up to the length, the type or the song's end
-  std::string_view AfterLength[2];
-  std::string_view AfterType[2];
-  std::string_view PageStart, Closings, Credit;  // the layout's, around the songs
-  bool Filter = false;        // some file type is excluded
-  std::size_t Room = 0;       // the most any song's markup takes
-  std::vector<char> Storage;  // the pieces, each followed by a block
-};
-
-TMarkup Markup;
-
-// The group's artist as first written, kept with a block to spare after it,
-// so that it can be compared and mostly copied in blocks; LastArtist shows
-// it from the end of a run until the next one starts. A very long artist is
-// kept in the playlist line it came in, taken over from the reader rather
-// than copied: a line of a gigabyte is then held once, not twice.
-class TGroupArtist {
-public:
-  std::string_view View() const { return {at, size}; }
-  bool Empty() const { return size == 0; }
-  // Padded: artist is readable a block past its end.
-  template <bool Padded>
-  void Set(std::string_view artist) {
-    std::size_t offset;
-    if (artist.size() >= TakeOverSize)
-      if (char* line = PlaylistIn.ReleaseLineOf(artist, offset)) {
-        Keep(line, line + offset, artist.size());
-        return;
-      }
-    // Storage of the artist's size, shrunk again after a long one.
-    if (artist.size() + Block > capacity || (capacity > TakeOverSize && artist.size() < TakeOverSize)) {
-      const std::size_t wanted = std::max(2 * (artist.size() + Block), 4 * Block);
-      // No zeros first: every byte compared or copied is written before.
-      char* storage = static_cast<char*>(std::malloc(wanted));
-      if (!storage) throw std::bad_alloc();
-      if (!artist.empty()) std::memcpy(storage, artist.data(), artist.size());
-      Keep(storage, storage, artist.size());
-      capacity = wanted;
-      return;
-    }
-    at = text;
-    size = artist.size();
-#ifdef TUNELARK_SSE2
-    if (Padded && size <= Block) {
-      StoreBlock(text, LoadBlock(artist.data()));
-      return;
-    }
-#endif
-    if (size) std::memcpy(text, artist.data(), size);
-  }
-
-private:
-  // Artists at least this long are taken over with their line where they can.
-  static constexpr std::size_t TakeOverSize = std::size_t{1} << 20;
-  // Frees the storage before and keeps the artist at artist in storage.
-  void Keep(char* storage, const char* artist, std::size_t length) noexcept {
-    std::free(text);
-    text = storage;
-    at = artist;
-    size = length;
-    capacity = 0;  // a taken-over line holds no other artist
-  }
-
-  char* text = static_cast<char*>(std::calloc(4 * Block, 1));
-  const char* at = text;  // where the artist begins in text
-  std::size_t size = 0;
-  std::size_t capacity = 4 * Block;
-};
-
-TGroupArtist GroupArtist;
 
 // "<tag>" and "</tag>" for a format, or empty texts for no markup.
 std::pair<std::string, std::string> TagsFor(std::int32_t format, std::span<const std::string_view> tags) {
@@ -300,15 +88,19 @@ constexpr TLayoutMarkup LayoutMarkup[] = {
      "</ul>\r\n</table>\r\n", CentredCredit},
 };
 
-void PrepareMarkup(TPageLayout layout) {
-  const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
+// The markup pieces of a song as texts, by the fields of TMarkup.
+struct TMarkupTexts {
+  std::string GroupHead[2], GroupTail[2], SameArtist[2], AfterTitle[2], AfterLength[2], AfterType[2];
+};
+
+// The pieces of the layout and the options, with the elements chosen for
+// the fields in place and the fields left out left out.
+TMarkupTexts BuildMarkupPieces(const TLayoutMarkup& frame) {
   auto [artistOpen, artistClose] = TagsFor(Settings.ArtistFormat, ArtistTags);
   auto [titleOpen, titleClose] = TagsFor(Settings.TitleFormat, FieldTags);
   auto [lengthOpen, lengthClose] = TagsFor(Settings.LengthFormat, FieldTags);
   auto [typeOpen, typeClose] = TagsFor(Settings.TypeFormat, FieldTags);
-  struct {
-    std::string GroupHead[2], GroupTail[2], SameArtist[2], AfterTitle[2], AfterLength[2], AfterType[2];
-  } m;
+  TMarkupTexts m;
   m.GroupHead[0] = std::string(frame.FirstGroup) + artistOpen;
   m.GroupHead[1] = std::string(frame.LaterGroup) + artistOpen;
   for (int parity = 0; parity < 2; ++parity) {
@@ -339,6 +131,12 @@ void PrepareMarkup(TPageLayout layout) {
     if (!Settings.IncludeType) m.AfterLength[parity] += std::exchange(m.AfterType[parity], {});
     if (!Settings.IncludeLength) m.AfterTitle[parity] += std::exchange(m.AfterLength[parity], {});
   }
+  return m;
+}
+
+// Puts the pieces into Markup's storage, each followed by a block that its
+// copies may read, and works out the room a song's markup takes.
+void PackMarkup(TMarkupTexts& m) {
   std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
   std::string_view* pieces[] = {Markup.GroupHead,  Markup.GroupTail,   Markup.SameArtist,
                                 Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
@@ -358,160 +156,42 @@ void PrepareMarkup(TPageLayout layout) {
     }
     Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
   }
+}
+
+void PrepareMarkup(TPageLayout layout) {
+  const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
+  TMarkupTexts texts = BuildMarkupPieces(frame);
+  PackMarkup(texts);
   Markup.Filter = FiltersAnyType();
   Markup.PageStart = frame.PageStart;
   Markup.Closings = frame.Closings;
   Markup.Credit = frame.Credit;
 }
 
-// A song up to its title, and what follows the title.
-template <class TSink>
-void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
-  const TMarkup& m = Markup;
-  if (newGroup) {
-    sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
-    sink.Escaped(entry.Artist);
-    sink.Markup(m.GroupTail[parity]);
-  } else {
-    sink.Markup(m.SameArtist[parity]);
-  }
-  sink.Escaped(entry.Title);
-}
-
-template <class TSink>
-void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
-  const TMarkup& m = Markup;
-  // Pieces with no field between them were joined into the first of them.
-  sink.Markup(m.AfterTitle[parity]);
-  if (Settings.IncludeLength) {
-    sink.Length(entry.Length);
-    sink.Markup(m.AfterLength[parity]);
-  }
-  if (Settings.IncludeType) {
-    sink.Escaped(entry.FileType);
-    sink.Markup(m.AfterType[parity]);
-  }
-}
-
-template <class TSink>
-void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
-  PutSongStart(sink, entry, newGroup, parity);
-  PutSongEnd(sink, entry, parity);
-}
-
-std::uint64_t Load8(const char* at) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  return bytes;
-}
-
-#ifdef TUNELARK_SSE2
-// Bit i set where byte i of the two blocks is the same.
-unsigned SameBytes(TTextBlock a, TTextBlock b) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-}
-#endif
-
-// Padded: both texts are readable a block past their end.
-template <bool Padded>
-bool SameArtist(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const std::size_t size = a.size();
-#ifdef TUNELARK_SSE2
-  if (Padded && size <= Block) {
-    const TTextBlock x = LoadBlock(a.data()), y = LoadBlock(b.data());
-    const unsigned within = (1u << size) - 1;
-    if ((~SameBytes(x, y) & within) == 0) return true;
-    // Either case will do: small letters on both sides.
-    return (~SameBytes(LowerAscii(x), LowerAscii(y)) & within) == 0;
-  }
-#endif
-  std::size_t i = 0;
-  // Eight bytes at a time up to the first that differ: mostly the very same
-  // artist, or another one that differs in a byte that is not a letter.
-  for (; i + 8 <= size; i += 8) {
-    const std::uint64_t x = Load8(a.data() + i), y = Load8(b.data() + i);
-    if (x != y) {
-      if constexpr (std::endian::native == std::endian::little) i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
-      break;
-    }
-  }
-  for (; i < size; ++i)
-    if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
-  return true;
-}
-
-// The file-type filter, comparing without an upper-cased copy.
-bool FilterRefuses(std::string_view type) {
-  if (type.size() == 4 && type[0] == '.') {
-    for (const TExcludedType& row : ExcludedTypes)
-      if (AsciiUpperChar(type[1]) == row.Type[1] && AsciiUpperChar(type[2]) == row.Type[2] &&
-          AsciiUpperChar(type[3]) == row.Type[3])
-        return Settings.*row.Flag;
-  }
-  return Settings.ExcludeAllElse;
-}
-
-// Writes a song read whole, its texts readable a block past their end.
-[[gnu::always_inline]] inline void PutWholeSong(const TEntryView& entry, bool newGroup, int parity) {
-  const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
-                           (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
-  // A song that needs more room than the buffer has is written in parts,
-  // rather than growing the buffer to four times its texts.
-  if (PageOut.HasRoom(room) || room <= TTextWriter::BufferSize) [[likely]] {
-    TBufferSink sink(room);
-    PutSong(sink, entry, newGroup, parity);
-  } else {
-    TStreamSink sink;
-    PutSong(sink, entry, newGroup, parity);
-  }
-}
-
-// Writes a song whose info line is too long to hold: its title as it is
-// read, before its file type is known. False when the filter then leaves
-// the song out; that, or a failure before its end, takes the page and the
-// count back to where they were before the song.
-[[gnu::cold, gnu::noinline]] bool PutLongSong(TEntryView& entry, bool withType, bool newGroup, int parity) {
-  const std::uint64_t songStart = PageOut.Position();
-  try {
-    TStreamSink sink;
-    PutSongStart(sink, entry, newGroup, parity);
-    for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
-    ReadEntryEnd(entry, withType);
-    if (Markup.Filter && FilterRefuses(entry.FileType)) {
-      --AddedCount;
-      PageOut.Rewind(songStart);
-      return false;
-    }
-    PutSongEnd(sink, entry, parity);
-    return true;
-  } catch (...) {
-    --AddedCount;
-    PageOut.RewindQuietly(songStart);
-    throw;
-  }
-}
-
-// Filters one song, counts it and writes it: read whole, or a long one
-// whose title is still to be read (its file type only after that).
-template <bool Long>
-void AddSong(TEntryView& entry, bool withType) {
-  if (!Long && Markup.Filter && FilterRefuses(entry.FileType)) return;
-  ++AddedCount;
-  const int parity = AddedCount % 2 != 0;
-  const bool newGroup = !SameArtist<!Long>(entry.Artist, GroupArtist.View());
-  if constexpr (Long) {
-    if (!PutLongSong(entry, withType, newGroup, parity)) return;
-  } else {
-    PutWholeSong(entry, newGroup, parity);
-  }
-  if (newGroup) GroupArtist.Set<!Long>(entry.Artist);
-}
-
 // Reads and writes songs up to the end of the playlist (false) or up to a
 // song whose title goes on past what was read of it (true, in entry).
+// The fast lane of a scanning path, none for the plain one.
+void (*BlockSongsOf(TScanPath path))(bool) {
+  switch (path) {
+#ifdef TUNELARK_SSE2
+    case TScanPath::Sse2: return AddBlockSongsSse2;
+#endif
+#ifdef TUNELARK_AVX2
+    case TScanPath::Avx2: return AddBlockSongsAvx2;
+#endif
+    default: return nullptr;
+  }
+}
+
+// The scanning path's fast lane takes the entries of each block that it can;
+// every other entry is read by ReadNextView.
 bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
+  void (*const addBlockSongs)(bool) = BlockSongsOf(CurrentScanPath());
   while (!PlaylistIn.Eof()) {
+    if (addBlockSongs) {
+      addBlockSongs(withType);
+      if (PlaylistIn.Eof()) break;
+    }
     if (!ReadNextView(entry, withType)) [[unlikely]]
       return true;
     AddSong<false>(entry, withType);

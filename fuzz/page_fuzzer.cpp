@@ -7,7 +7,8 @@
 // the input chooses (the record's alignment bytes, which mean nothing to the
 // program, or else the input's last two bytes, as a share of the page), then
 // whole again, which must give the first page: a failed run leaves nothing
-// behind for the next one.
+// behind for the next one. Then once through each other scanning path this
+// build and processor have, which must give the same page and count.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "FuzzReport.h"
 #include "PageInput.h"
 #include "conversion/PageWriter.h"
+#include "conversion/ScanPath.h"
 #include "platform/FileError.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -109,6 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::string_view(first.page).substr(0, failed.page.size()) != failed.page)
     Fail("a failed conversion left bytes that the whole page does not begin with", Shown(failed.page));
   if (Convert() != first) Fail("a conversion after a failed one gave another page or count");
+  const TScanPath chosen = CurrentScanPath();
+  for (TScanPath path : ScanPaths()) {
+    if (path == chosen) continue;
+    SetScanPath(path);
+    const TRun other = Convert();
+    SetScanPath(chosen);
+    if (other != first)
+      Fail("the scanning paths gave other pages or counts", std::string(ScanPathName(path)) + " against " +
+                                                               std::string(ScanPathName(chosen)) + ":\n" +
+                                                               Shown(other.page) + "\n" + Shown(first.page));
+  }
 
   const std::int32_t count = first.count;
   const std::string& error = first.error;

@@ -7,8 +7,8 @@
 // has SSE2 (every 64-bit x86 one; a 32-bit build only with -msse2).
 // Everywhere else the callers take their plain byte loops, which the build
 // with the option off runs and tests.
-#ifndef TUNELARK_VECTOR_SCAN
-#error "TUNELARK_VECTOR_SCAN comes from the tunelark_platform target"
+#if !defined(TUNELARK_VECTOR_SCAN) || !defined(TUNELARK_AVX2_LANE)
+#error "TUNELARK_VECTOR_SCAN and TUNELARK_AVX2_LANE come from the tunelark_platform target"
 #endif
 
 #if TUNELARK_VECTOR_SCAN && (defined(__SSE2__) || defined(_M_X64))
@@ -45,4 +45,11 @@ inline TTextBlock LowerAscii(TTextBlock bytes) {
                                        _mm_set1_epi8(static_cast<char>(-128 + 26)));
   return _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A')));
 }
+
+// TUNELARK_AVX2 is defined where a 64-bit x86 build has the song loop's AVX2
+// lane too (the CMake option TUNELARK_AVX2_LANE, on by default), which runs
+// only where the processor has AVX2 and BMI2.
+#if TUNELARK_AVX2_LANE && (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
+#define TUNELARK_AVX2 1
+#endif
 #endif

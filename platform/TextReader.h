@@ -21,7 +21,7 @@ public:
   static constexpr char CtrlZ = 26;
   // Bytes that may be read after the end of every line view (their values
   // mean nothing), so that lines can be scanned in whole blocks.
-  static constexpr std::size_t Slack = 32;
+  static constexpr std::size_t Slack = 64;
 
   TTextReader() = default;
   TTextReader(const TTextReader&) = delete;
@@ -71,6 +71,20 @@ public:
   // next Open. The path last given to Open, kept as long.
   bool BeganWithMark() const { return beganWithMark; }
   const std::string& Path() const { return name; }
+  // The block as it stands, for a reader that takes the whole lines in it
+  // itself: text[pos, end) is unread, and readable Slack bytes past end.
+  // Such a reader says where it stopped with MoveTo(pos); the lines it took
+  // are no longer in use then.
+  struct TBlock {
+    const char* text;
+    std::size_t pos;
+    std::size_t end;
+  };
+  TBlock Block() const { return {buffer.data(), run.pos, run.end}; }
+  void MoveTo(std::size_t pos) {
+    run.pos = pos;
+    run.last = {};
+  }
 
 private:
   bool Fill();
