@@ -40,9 +40,18 @@ public:
       if (!lines.LineEnd(pos, infoEnd, pathStart)) break;
       const char* const info = block.text + pos;
       const std::size_t size = infoEnd - pos;
+      if (!entry_parts::StartsWithInfoMark<true>({info, size})) {
+        // A path line alone, unless the info mark is elsewhere in it.
+        const std::string_view line(info, size);
+        const entry_parts::TPathMarks marks = entry_parts::FindPathMarks(line);
+        if (marks.infoMark) break;
+        entry_parts::ReadPathLine(line, marks, entry, WithType);
+        pos = pathStart;
+        song_writer::AddSong<false>(entry, WithType);
+        continue;
+      }
       // "#EXTINF:", one to nine digits and the first comma; the line is
       // readable a block past its end, which no digit reaches.
-      if (!entry_parts::StartsWithInfoMark<true>({info, size})) break;
       std::size_t k = entry_parts::InfoMark.size();
       std::int32_t seconds = 0;
       for (unsigned digit; k < entry_parts::InfoMark.size() + 9 &&

@@ -94,24 +94,6 @@ void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType)
   ReadTypeOfPath(entry, withType);
 }
 
-// Fills the entry from a path line's file name.
-void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
-  std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
-  entry.FileType = withType ? LowerFileType(line.substr(dot)) : std::string_view(FileTypeText, 0);
-  entry.Length = NoLength;
-  std::string_view name = line.substr(marks.separator);
-  long long e = static_cast<long long>(dot - marks.separator) + 1;
-  long long d = static_cast<long long>(SeparatorPos(name));
-  if (d == 0) {
-    entry.Artist = NoArtist;
-    entry.Title = Copy(name, 1, e - 1);
-  } else {
-    std::string_view artist = Copy(name, 1, d - 1);
-    entry.Artist = artist.empty() ? NoArtist : artist;
-    entry.Title = Copy(name, d + 3, e - d - 3);
-  }
-}
-
 }  // namespace
 
 std::int32_t StrToInt(std::string_view text) {

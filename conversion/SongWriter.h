@@ -240,7 +240,7 @@ private:
 inline TGroupArtist GroupArtist;
 // A song up to its title, and what follows the title.
 template <class TSink>
-void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+[[gnu::always_inline]] inline void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   const TMarkup& m = Markup;
   if (newGroup) {
     sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
@@ -253,7 +253,7 @@ void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parit
 }
 
 template <class TSink>
-void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
+[[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
   const TMarkup& m = Markup;
   // Pieces with no field between them were joined into the first of them.
   sink.Markup(m.AfterTitle[parity]);
@@ -268,7 +268,7 @@ void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
 }
 
 template <class TSink>
-void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
+[[gnu::always_inline]] inline void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
   PutSongStart(sink, entry, newGroup, parity);
   PutSongEnd(sink, entry, parity);
 }
@@ -288,7 +288,7 @@ inline unsigned SameBytes(TTextBlock a, TTextBlock b) {
 
 // Padded: both texts are readable a block past their end.
 template <bool Padded>
-bool SameArtist(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameArtist(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
 #ifdef TUNELARK_SSE2
@@ -369,7 +369,7 @@ inline bool FilterRefuses(std::string_view type) {
 // Filters one song, counts it and writes it: read whole, or a long one
 // whose title is still to be read (its file type only after that).
 template <bool Long>
-void AddSong(TEntryView& entry, bool withType) {
+[[gnu::always_inline]] inline void AddSong(TEntryView& entry, bool withType) {
   if (!Long && Markup.Filter && FilterRefuses(entry.FileType)) return;
   ++AddedCount;
   const int parity = AddedCount % 2 != 0;
