@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "conversion/PageWriter.h"
+#include "conversion/ScanPath.h"
 #include "conversion/TextList.h"
 #include "platform/FileError.h"
 #include "settings/Settings.h"
@@ -713,6 +714,24 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
     EXPECT_FALSE(PageOut.IsOpen());
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "page.html"), playlist.Expand(Fill(ReadBytes(TestData(c.expected))))));
   }
+}
+
+// Entries that the song loop's fast lane takes and those it leaves to the
+// entry reader, side by side: a path line with the info mark inside (read
+// as an info line, with the next line as its path), ten digits and nine, a
+// blank before the digits, a lone CR, a path line alone, LF line breaks, a
+// path without a type and a last line without a line break. Every scanning
+// path gives the same page.
+TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
+  const TScanPath chosen = CurrentScanPath();
+  for (TScanPath path : ScanPaths()) {
+    SCOPED_TRACE(ScanPathName(path));
+    SetScanPath(path);
+    ApplyDefaults();
+    Settings.IncludeType = 1;
+    EXPECT_EQ(ConvertFile(TestData("lanes.m3u"), 10), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+  }
+  SetScanPath(chosen);
 }
 
 // Info lines far longer than the buffers, whose titles the writer passes
