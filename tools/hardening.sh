@@ -12,6 +12,12 @@
 #   scalar          builds the core without the SSE2 text scanning, under
 #                   AddressSanitizer and UBSan (build-scalar), and runs its
 #                   tests: the plain byte loops that no other build runs
+#   sse2            runs the tests of build/ that convert playlists (the core's,
+#                   the command line's, the windows' behaviour) on the SSE2
+#                   scanning path, which build/ takes on a processor without
+#                   AVX2 (TUNELARK_SCAN=sse2): the plain path is the scalar
+#                   build's, the AVX2 one the default wherever the processor
+#                   has it
 #   browser         installs Chromium and runs the page-in-a-browser test of build/
 #   window          tools/window-check.sh: build/tunelark under a virtual X
 #                   server with a window manager and the accessibility bus
@@ -25,7 +31,7 @@
 #                   the C++ files of the core and ui/common that differ from
 #                   the commit where the work tree left base (default main);
 #                   minutes per file, so not part of all
-#   all             browser, window, sanitize, scalar, fuzz, desktop and deb,
+#   all             browser, window, sanitize, scalar, sse2, fuzz, desktop and deb,
 #                   as CI runs them, each timed
 # The tests run through the test presets of CMakePresets.json, which carry
 # what each build's run needs.
@@ -101,6 +107,14 @@ browser() {
   ctest --preset browser
 }
 
+sse2() {
+  [ -x build/bench/writepage_run ] || { echo "build/ is missing: run tools/dev.sh first" >&2; return 1; }
+  [ "$(TUNELARK_SCAN=sse2 build/bench/writepage_run --scan-path)" = sse2 ] ||
+    { echo "build/ has no SSE2 scanning path" >&2; return 1; }
+  TUNELARK_SCAN=sse2 ctest --preset release -j"$jobs" \
+    -R '^(PageWriterTest|ReaderTest|TextListTest|CheckTest|CommandLineTest|WindowBehaviour)\.'
+}
+
 window() {
   [ -x build/tunelark ] || { echo "build/tunelark is missing: run tools/dev.sh first" >&2; return 1; }
   bash tools/window-check.sh
@@ -151,6 +165,7 @@ case ${1:-all} in
   fuzz) shift; fuzz "$@" ;;
   sanitize) sanitized_suite asan build-asan ;;
   scalar) sanitized_suite scalar build-scalar ;;
+  sse2) sse2 ;;
   browser) browser ;;
   window) window ;;
   desktop) desktop ;;
@@ -162,9 +177,10 @@ case ${1:-all} in
     stage window window
     stage sanitize sanitized_suite asan build-asan
     stage scalar sanitized_suite scalar build-scalar
+    stage sse2 sse2
     stage "fuzz 30" fuzz 30
     stage desktop desktop
     stage deb deb
     ;;
-  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | browser | window | desktop | deb | mutate [base] [option...] | all" >&2; exit 2 ;;
+  *) echo "usage: $0 fuzz [seconds] | sanitize | scalar | sse2 | browser | window | desktop | deb | mutate [base] [option...] | all" >&2; exit 2 ;;
 esac
