@@ -4,7 +4,11 @@
 # without a display, under valgrind's callgrind, on two of the benchmark's
 # playlists (pagewriter_bench's, 100,000 and 200,000 entries by default).
 # Both pages are far too long for the output area, which refuses them
-# alike, so the two runs differ in their songs alone: the difference in
+# alike, so the two runs differ in their songs alone. Only WritePage is
+# counted (callgrind's toggle on it), so that nothing of the window
+# toolkit's start-up, which wanders by millions of instructions from run to
+# run, can reach the figure; what the conversion does once, the head and
+# the tail of the page, drops out of the difference. The difference in
 # instructions over the difference in entries is what an entry costs.
 # Default options but for the layout and the file type, which a settings
 # file beside the program chooses: the four layouts, with the file type off
@@ -49,7 +53,8 @@ PY
 # Instructions of one auto run, and the count it reports.
 count() {
   rm -f ./*.HTM callgrind.out
-  valgrind --tool=callgrind --callgrind-out-file=callgrind.out ./tunelark "$1" auto >/dev/null 2>stderr.txt || {
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect='WritePage(*' \
+    --callgrind-out-file=callgrind.out ./tunelark "$1" auto >/dev/null 2>stderr.txt || {
     cat stderr.txt >&2
     exit 1
   }
@@ -57,6 +62,7 @@ count() {
   added=$(sed -n 's/.*Conversion successful! \([0-9]*\) files added.*/\1/p' stderr.txt)
   [ -n "$added" ] || { cat stderr.txt >&2; exit 1; }
   echo "$(sed -n 's/^summary: //p' callgrind.out) $added"
+  rm -f callgrind.out
 }
 
 # The first run of the program in a fresh HOME makes the font caches of the
@@ -66,7 +72,7 @@ settings paragraphs off
 
 paths=("$@")
 ((${#paths[@]})) || read -r -a paths < <("$build/bench/writepage_run" --scan-paths)
-echo "instructions per entry of tunelark PLAYLIST auto (callgrind, $((2 * entries)) entries less $entries):"
+echo "instructions per entry of WritePage in tunelark PLAYLIST auto (callgrind, $((2 * entries)) entries less $entries):"
 for path in "${paths[@]}"; do
   ran=$(TUNELARK_SCAN=$path "$build/bench/writepage_run" --scan-path)
   echo "== path $ran (TUNELARK_SCAN=$path)"

@@ -168,8 +168,6 @@ void PrepareMarkup(TPageLayout layout) {
   Markup.Credit = frame.Credit;
 }
 
-// Reads and writes songs up to the end of the playlist (false) or up to a
-// song whose title goes on past what was read of it (true, in entry).
 // The fast lane of a scanning path, none for the plain one.
 void (*BlockSongsOf(TScanPath path))(bool) {
   switch (path) {
@@ -183,7 +181,9 @@ void (*BlockSongsOf(TScanPath path))(bool) {
   }
 }
 
-// The scanning path's fast lane takes the entries of each block that it can;
+// Reads and writes songs up to the end of the playlist (false) or up to a
+// song whose title goes on past what was read of it (true, in entry). The
+// scanning path's fast lane takes the entries of each block that it can;
 // every other entry is read by ReadNextView.
 bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
   void (*const addBlockSongs)(bool) = BlockSongsOf(CurrentScanPath());
