@@ -723,13 +723,14 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // path without a type and a last line without a line break. Every scanning
 // path gives the same page.
 TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
+  std::filesystem::copy_file(TestData("lanes.m3u"), dir / "lanes.m3u");
   const TScanPath chosen = CurrentScanPath();
   for (TScanPath path : ScanPaths()) {
     SCOPED_TRACE(ScanPathName(path));
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(TestData("lanes.m3u"), 10), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 10), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
   }
   SetScanPath(chosen);
 }
