@@ -313,6 +313,17 @@ TEST_F(WindowBehaviour, OpenPageInBrowserOpensTheLastPageWritten) {
   window->OpenPage();
   opened.push_back(page);
   EXPECT_EQ(window->Opened(), opened);
+
+  // A system with no program set to open web pages is told to the user,
+  // and the entry stays for a later try.
+  Shown().clear();
+  window->ScriptBrowser(false);
+  window->OpenPage();
+  window->ScriptBrowser(true);
+  opened.push_back(page);
+  EXPECT_EQ(window->Opened(), opened);
+  EXPECT_THAT(Shown(), ElementsAre("error: No program is set to open web pages."));
+  EXPECT_TRUE(window->OpenPageEnabled());
 }
 
 TEST_F(WindowBehaviour, TheSameNameRuleFollowsTheSource) {
@@ -707,7 +718,7 @@ TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
 }
 
 // A drop brings one playlist, a file that is there, as typing its path
-// would; anything else is refused and changes nothing.
+// would; anything else is refused as it is dragged in and changes nothing.
 TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
   fs::create_directory(dir.path / "folder.m3u");
   WriteBytes(dir / Greek, ThreeSongs);
@@ -728,7 +739,7 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
   for (const auto& d : drops) {
     SCOPED_TRACE(d.name);
     window->Type(TMainId::SourceEdit, dir / "before.m3u");
-    window->Drop(d.paths);
+    EXPECT_EQ(window->Drop(d.paths), d.taken);
     // The same-name rule follows a playlist taken.
     const std::string source = d.taken ? d.paths.front() : dir / "before.m3u";
     EXPECT_EQ(window->Text(TMainId::SourceEdit), source);

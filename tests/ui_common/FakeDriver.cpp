@@ -117,9 +117,16 @@ public:
     browseChoice = std::move(choice);
     if (form)
       form->FileChoice = browseChoice;
+    form->BrowserTakes = browserTakes;
   }
   std::vector<std::string> BrowseFolders() const override { return form->BrowseFolders; }
-  void Drop(const std::vector<std::string>& paths) override { form->Steps.Dropped(paths); }
+  // A front end asks the steps' rule as the drag comes in.
+  bool Drop(const std::vector<std::string>& paths) override {
+    if (!DroppedPlaylist(paths))
+      return false;
+    form->Steps.Dropped(paths);
+    return true;
+  }
 
   std::vector<std::string> MemoLines() const override {
     return form->Memo.value_or(std::vector<std::string>{});
@@ -138,6 +145,11 @@ public:
       form->Steps.OpenPageChosen();
   }
   std::vector<std::string> Opened() const override { return form->Opened; }
+  void ScriptBrowser(bool takes) override {
+    browserTakes = takes;
+    if (form)
+      form->BrowserTakes = takes;
+  }
 
   TBoxScript& Boxes() override { return boxes; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
@@ -159,6 +171,7 @@ private:
   bool open = false;
   TMainId focus = TMainId::None;
   std::optional<std::string> browseChoice;
+  bool browserTakes = true;
   TFakeOptionsView OptionsView;
   TOptionsSteps OptionsSteps{OptionsView};
   TOptionsScript Script;

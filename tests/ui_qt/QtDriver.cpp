@@ -117,14 +117,15 @@ public:
     return folders;
   }
   // Onto the source field, which leaves drops to the window.
-  void Drop(const std::vector<std::string>& paths) override {
+  bool Drop(const std::vector<std::string>& paths) override {
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths)
       urls.push_back(FileUrl(path));
     if (!urls.isEmpty())
       data.setUrls(urls);
-    DragAndDrop(Widget<QWidget>(TMainId::SourceEdit), data);
+    return DragAndDrop(Widget<QWidget>(TMainId::SourceEdit), data,
+                       Qt::CopyAction | Qt::MoveAction);
   }
 
   std::vector<std::string> MemoLines() const override {
@@ -165,6 +166,8 @@ public:
     }
     return files;
   }
+
+  void ScriptBrowser(bool takes) override { dialogs.UrlsOpen = takes; }
 
   TBoxScript& Boxes() override { return dialogs; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "DraggedFiles.h"
 #include "ScriptedWinDialogs.h"
 #include "Playlists.h"
 #include "TestFiles.h"
@@ -178,8 +179,48 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_FALSE(IsWindowVisible(dialog));
   // The boxes belong to the main window too.
   EXPECT_EQ(dialogs.Owner, form->Handle());
-  // The shell hands the window the files dropped on it.
-  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  // The shell's drag and drop asks the window itself about files dragged
+  // over it: its target is registered (a second one is refused).
+  EXPECT_EQ(RegisterDragDrop(form->Handle(), &form->DropTarget()), DRAGDROP_E_ALREADYREGISTERED);
+}
+
+// The cursor over the window says "no" to a drag the window would refuse,
+// before anything is dropped, as it does on Linux: a drag that may only move
+// the playlist (the file manager would take it away) and one with no file.
+// A refused drop that is let go all the same changes nothing.
+TEST_F(FormTest, TheCursorRefusesADragThatCannotBeTakenAsACopy) {
+  Open();
+  SetText(Field(TMainId::SourceEdit), "before.m3u");
+  IDropTarget& target = form->DropTarget();
+  TDraggedFiles playlist({dir / "list.m3u"}), nothing({});
+  struct {
+    const char* name;
+    IDataObject* data;
+    DWORD offered;
+    DWORD shown;
+  } const drags[] = {
+      {"a playlist to move only", &playlist, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {"a playlist to link only", &playlist, DROPEFFECT_LINK, DROPEFFECT_NONE},
+      {"no file", &nothing, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {"a playlist to copy or move", &playlist, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.name);
+    DWORD effect = d.offered;
+    ASSERT_EQ(target.DragEnter(d.data, MK_LBUTTON, {10, 10}, &effect), S_OK);
+    EXPECT_EQ(effect, d.shown);
+    effect = d.offered;
+    ASSERT_EQ(target.DragOver(MK_LBUTTON, {20, 20}, &effect), S_OK);
+    EXPECT_EQ(effect, d.shown);
+    ASSERT_EQ(target.DragLeave(), S_OK);
+    if (d.shown == DROPEFFECT_NONE) {
+      effect = d.offered;
+      ASSERT_EQ(target.Drop(d.data, 0, {20, 20}, &effect), S_OK);
+      EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+      EXPECT_EQ(Text(TMainId::SourceEdit), "before.m3u");
+    }
+  }
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {

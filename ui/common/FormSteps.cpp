@@ -147,8 +147,11 @@ void TFormSteps::TextButtonClick() {
   WindowView.ShowResultArea();
 }
 
-// The file may have gone since the menu opened: then nothing opens.
+// The file may have gone since the menu opened: then nothing opens. The
+// browser gets the real path: one that tidies "link/../page.htm" as text
+// would look beside the link, not where the link leads.
 void TFormSteps::OpenPageItemClick() {
   if (const auto page = PageToOpen())
-    WindowView.OpenInBrowser(*page);
+    if (!WindowView.OpenInBrowser(RealPath(*page)))
+      WindowBoxes.ShowErrorDialog(std::string(NoBrowserMsg));
 }

@@ -69,7 +69,8 @@ public:
   void OptionsButtonClick();
   // The Text List command.
   void TextButtonClick();
-  // Opens PageToOpen in the browser.
+  // Opens PageToOpen in the browser by its real path, and says so when the
+  // system has no program for it.
   void OpenPageItemClick();
 
   TFormView& View() const { return WindowView; }

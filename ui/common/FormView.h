@@ -111,9 +111,11 @@ public:
   // chosen file's full path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                                 const std::string& folder) = 0;
-  // Opens the file at path with the system's default browser: the desktop's
-  // handler for the file, or the shell's "open". Nothing waits for it.
-  virtual void OpenInBrowser(const std::string& path) = 0;
+  // Hands the file at path, its real path, to the system's default browser:
+  // the desktop's handler for the file, or the shell's "open", asked to show
+  // no box of its own. Nothing waits for the browser. False when the system
+  // did not take the file (no program is set for it); the steps say so.
+  virtual bool OpenInBrowser(const std::string& path) = 0;
 
   // Shows the options dialog (TOptionsSteps::Execute over the front end's
   // TOptionsView); true when it was closed with OK.

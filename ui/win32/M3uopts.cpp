@@ -57,7 +57,9 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELRESULT(static_cast<WORD>(pressed), DC_HASDEFID);
     }
     case WM_CLOSE:
-      // The close box means Cancel; the dialog stays for the next opening.
+      // The close box means Cancel, as the options dialog's contract says
+      // (TOptionsView) and the shared window suite tests; the dialog stays
+      // for the next opening.
       Result = IDCANCEL;
       return 0;
     default:
