@@ -145,14 +145,15 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
   }
   RemoveStaleTemps(path);
   HANDLE file = INVALID_HANDLE_VALUE;
-  const auto create = [&file, attributes](const std::string& name) {
+  const auto create = [&file, attributes](const std::string& name) -> int {
     file = CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                        CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return 0;
     const int code = LastError();
-    return code == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : code;
+    return code == ERROR_ALREADY_EXISTS ? static_cast<int>(ERROR_FILE_EXISTS) : code;
   };
-  if (int code = CreateTempFile(path, GetCurrentProcessId(), ERROR_FILE_EXISTS, create, tempPath))
+  if (int code = CreateTempFile(path, GetCurrentProcessId(), static_cast<int>(ERROR_FILE_EXISTS),
+                                create, tempPath))
     return code;
   handle = reinterpret_cast<TFileHandle>(file);
   return 0;

@@ -124,21 +124,14 @@ TEST(Layout, EveryControlHasOneRow) {
 }
 
 // The main window has no default button: Enter presses a focused push
-// button and nothing else. The options dialog's Enter means OK, but on Cancel.
-TEST(Layout, EnterPressesTheFocusedButtonOrOk) {
+// button and nothing else, as the layout table's kinds say. (The options
+// dialog's Enter is worked in each front end's dialog.)
+TEST(Layout, EnterPressesTheFocusedButtonOnly) {
   EXPECT_EQ(EnterPresses(TMainId::SourceButton), TMainId::SourceButton);
   EXPECT_EQ(EnterPresses(TMainId::CreateButton), TMainId::CreateButton);
   EXPECT_EQ(EnterPresses(TMainId::SourceEdit), TMainId::None);
   EXPECT_EQ(EnterPresses(TMainId::Memo1), TMainId::None);
   EXPECT_EQ(EnterPresses(TMainId::GroupBox1), TMainId::None);
-  for (const auto& [control, pressed] : {std::pair{TOptionsId::OKBtn, TOptionsId::OKBtn},
-                                         {TOptionsId::CancelBtn, TOptionsId::CancelBtn},
-                                         {TOptionsId::OptStyle, TOptionsId::OKBtn},
-                                         {TOptionsId::StyleEdit, TOptionsId::OKBtn},
-                                         {TOptionsId::ArtistBox, TOptionsId::OKBtn}}) {
-    SCOPED_TRACE(PlaceOf(control).Name);
-    EXPECT_EQ(EnterPresses(control), pressed);
-  }
 }
 
 }  // namespace

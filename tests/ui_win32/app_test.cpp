@@ -31,19 +31,6 @@ using ::testing::IsEmpty;
 
 const std::string ConvertedThree = "Tunelark: Conversion successful! 3 files added.";
 
-// The page with its credit line's date and the home page put back to the
-// marks of the pages in tests/data.
-std::string Masked(std::string page) {
-  const std::size_t created = page.find("Created ");
-  const std::size_t using_ = page.find(" using ", created);
-  if (created != std::string::npos && using_ != std::string::npos)
-    page.replace(created + 8, using_ - created - 8, "DATE");
-  const std::string home = TUNELARK_HOMEPAGE;
-  for (std::size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
-    page.replace(at, home.size(), "HOME");
-  return page;
-}
-
 // A path as one argument of a command line, blanks and all.
 std::string Quoted(const std::string& path) {
   std::string quoted(1, '"');
