@@ -113,8 +113,13 @@ protected:
         if (shown.ClassName == "#32770") {
           // A box answered already may still be closing; each box has a
           // window of its own.
-          if (!answered.insert(shown.Window).second) continue;
+          if (answered.count(shown.Window)) continue;
+          // Every box of the program says something: one without its text
+          // yet is still being made (a slow machine, or an emulated one,
+          // shows that now and then) and is read at a later look.
           const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
+          if (text.empty()) continue;
+          answered.insert(shown.Window);
           run.boxes.push_back(shown.Caption + ": " + text);
           PostMessageA(shown.Window, WM_COMMAND, IDOK, 0);
           break;
