@@ -20,7 +20,7 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui_behaviour/WindowDriver.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui_behaviour/WindowDriver.h"
 #include "ui_common/FakeForm.h"
 #include "ui_common/FakeOptionsView.h"

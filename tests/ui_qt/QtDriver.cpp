@@ -18,7 +18,7 @@
 
 #include "UserInput.h"
 #include "ScriptedQtDialogs.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"

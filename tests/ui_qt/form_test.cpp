@@ -32,7 +32,7 @@
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"

@@ -14,7 +14,7 @@
 #include "ScriptedWinDialogs.h"
 #include "platform/win32/SystemPaths.h"
 #include "WinTest.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/M3uopts.h"

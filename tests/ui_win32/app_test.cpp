@@ -21,7 +21,7 @@
 #include "WinTest.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 
 namespace {
 

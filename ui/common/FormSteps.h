@@ -53,8 +53,9 @@ public:
   // Loads the settings file into Settings and, when there is one, its two
   // paths into the fields.
   void FormCreate();
-  // Whether the settings file has a place: without one, FormCreate says so.
-  bool HasSettingsFile() const { return !SettingsFile.empty(); }
+  // Whether the settings file has a place (its folder could be found; the
+  // file itself need not exist yet): without one, FormCreate says so.
+  bool HasSettingsPlace() const { return !SettingsFile.empty(); }
   // Saves Settings with the two paths.
   void FormClose();
   // The same-name rule: the destination follows the source.

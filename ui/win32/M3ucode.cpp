@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/common/Boxes.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/M3uopts.h"
 #include "ui/win32/Dialogs.h"
@@ -61,7 +61,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   InitCommonControlsEx(&controls);
   Create(WindowClass, MainWindow, 0, nullptr);
   Dialogs.SetOwner(Window);
-  CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
+  CreateControls(Window, MainControls, MainLabels, Font, Dpi);
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
   SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
   SetAccessibleName(Control(TMainId::Memo1), MemoAccessibleName);

@@ -14,8 +14,7 @@ constexpr char WindowClass[] = "TOptionsDlg";
 
 TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owner) {
   Create(WindowClass, OptionsWindow, 0, owner);
-  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
-                 [](TOptionsId) -> DWORD { return 0; });
+  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi);
   SetAccessibleName(Control(TOptionsId::StyleEdit), StyleEditAccessibleName);
   Steps.Created();
   Rescale(DpiOf(Window), nullptr);
