@@ -27,6 +27,8 @@ public:
   virtual bool Visible(TOptionsId control) const = 0;
   virtual bool Enabled(TOptionsId control) const = 0;
   virtual bool Focused(TOptionsId control) const = 0;
+  // Moves the focus to a control, as Tab would bring it there.
+  virtual void Focus(TOptionsId control) = 0;
   // Closes the dialog with OKBtn or CancelBtn, or with its close box.
   virtual void Press(TOptionsId button) = 0;
   virtual void CloseBox() = 0;

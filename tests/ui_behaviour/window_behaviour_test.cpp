@@ -644,6 +644,38 @@ TEST_F(WindowBehaviour, OptionsOpenWithTheDefaultsAndOKFocused) {
   EXPECT_EQ(window->OptionsScriptRuns(), 1);
 }
 
+// Each later opening of the options dialog finds the focus on the control
+// that had it when the dialog last closed, while that control is still
+// shown and enabled; else on OK.
+TEST_F(WindowBehaviour, OptionsFocusWhereTheDialogLastClosedOrOnOK) {
+  Open();
+  ApplyDefaults();
+  struct {
+    const char* name;
+    std::function<void()> before;  // what changes before the opening
+    TOptionsId focused;            // where the focus is as the dialog shows
+    TOptionsId leaves;             // where the user leaves it
+  } const openings[] = {
+      {"the first opening", [] {}, TOptionsId::OKBtn, TOptionsId::HTMLTitleEdit},
+      {"the next one", [] {}, TOptionsId::HTMLTitleEdit, TOptionsId::HTMLTitleEdit},
+      {"the control hidden since", [] { Settings.Fullpage = 0; }, TOptionsId::OKBtn,
+       TOptionsId::TitleBox},
+      {"a control that stays", [] {}, TOptionsId::TitleBox, TOptionsId::TitleBox},
+  };
+  int runs = 0;
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.name);
+    o.before();
+    window->ScriptOptions([&](TOptionsDriver& d) {
+      EXPECT_TRUE(d.Focused(o.focused)) << PlaceOf(o.focused).Name;
+      d.Focus(o.leaves);
+      d.CloseBox();
+    });
+    EXPECT_FALSE(window->ExecuteOptions());
+    EXPECT_EQ(window->OptionsScriptRuns(), ++runs);
+  }
+}
+
 TEST_F(WindowBehaviour, LinkedOptionsFollowTheirBoxes) {
   Open();
   ApplyDefaults();

@@ -44,6 +44,7 @@ public:
     return !View.Enabled.count(control) || View.Enabled.at(control);
   }
   bool Focused(TOptionsId control) const override { return View.Focus == control; }
+  void Focus(TOptionsId control) override { View.Focus = control; }
   void Press(TOptionsId button) override {
     Closed = true;
     Ok = button == TOptionsId::OKBtn;
@@ -66,6 +67,10 @@ public:
       if (!Script)
         return false;
       TFakeOptionsDriver driver(OptionsView, OptionsSteps);
+      // As a front end shows the dialog: the focus where it was left, while
+      // the user can still reach that control.
+      if (!driver.Visible(OptionsView.Focus) || !driver.Enabled(OptionsView.Focus))
+        OptionsView.Focus = TOptionsId::OKBtn;
       Script(driver);
       ++ScriptRuns;
       return driver.Closed && driver.Ok;

@@ -51,6 +51,7 @@ public:
   }
   void Press(TOptionsId button) override { Click(Dialog, NameOf(button).c_str()); }
   void CloseBox() override { Dialog.close(); }
+  void Focus(TOptionsId control) override { Widget<QWidget>(control).setFocus(Qt::TabFocusReason); }
 
 private:
   template <typename TControl>

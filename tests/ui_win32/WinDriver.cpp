@@ -58,6 +58,7 @@ public:
   }
   bool Enabled(TOptionsId control) const override { return IsWindowEnabled(Dialog.Control(control)); }
   bool Focused(TOptionsId control) const override { return GetFocus() == Dialog.Control(control); }
+  void Focus(TOptionsId control) override { SetFocus(Dialog.Control(control)); }
   void Press(TOptionsId button) override {
     Click(Dialog.Control(button));
     Closed = true;

@@ -118,6 +118,12 @@ void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
   ControlOf<QWidget>(this, control)->setVisible(visible);
 }
 
+// Qt gives the focus back to the control that had it when the dialog last
+// closed; one the user can no longer reach (hidden or disabled since) would
+// hand it on down the keyboard order, where the dialog's rule is OK.
 bool TOptionsDlg::ShowModal() {
+  const QWidget* last = focusWidget();
+  if (!last || !last->isVisibleTo(this) || !last->isEnabled())
+    OKBtn->setFocus();
   return Dialogs.ExecDialog(*this);
 }
