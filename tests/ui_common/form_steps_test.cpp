@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string Playlist(const std::vector<std::string>& titles) {
-  std::string playlist = "#EXTM3U\r\n";
-  for (const std::string& title : titles)
-    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
-  return playlist;
-}
-
 class FormStepsTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Playlists.h"
 #include "TestFiles.h"
 #include "TestSystem.h"
 #include "settings/Settings.h"
@@ -13,13 +14,6 @@
 namespace {
 
 using ::testing::ElementsAre;
-
-std::string Playlist(const std::vector<std::string>& titles) {
-  std::string playlist = "#EXTM3U\r\n";
-  for (const std::string& title : titles)
-    playlist += "#EXTINF:1,A - " + title + "\r\nC:\\a.mp3\r\n";
-  return playlist;
-}
 
 // The output area takes Chars characters (a break counts one) and no line
 // longer than LineChars; beyond either, its last line gives way to the line
