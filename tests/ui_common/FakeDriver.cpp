@@ -125,9 +125,10 @@ public:
     form->BrowserTakes = browserTakes;
   }
   std::vector<std::string> BrowseFolders() const override { return form->BrowseFolders; }
-  // A front end asks the steps' rule as the drag comes in.
+  // A front end asks the steps' rule as the drag comes in; a file manager's
+  // drag offers to copy.
   bool Drop(const std::vector<std::string>& paths) override {
-    if (!DroppedPlaylist(paths))
+    if (!DragTaken(paths, true))
       return false;
     form->Steps.Dropped(paths);
     return true;

@@ -37,6 +37,10 @@ std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths) {
   return paths.front();
 }
 
+bool DragTaken(std::span<const std::string> paths, bool offersCopy) {
+  return offersCopy && DroppedPlaylist(paths).has_value();
+}
+
 TFormSteps::TFormSteps(TFormView& view, TBoxes& boxes, std::string settingsPath)
     : WindowView(view), WindowBoxes(boxes), SettingsFile(std::move(settingsPath)) {}
 

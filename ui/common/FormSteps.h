@@ -20,6 +20,12 @@ std::string SameNameDest(const std::string& source);
 // files, a folder, a file that is not there or elsewhere bring none.
 std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths);
 
+// Whether a drag is taken as it comes over the window, which then shows the
+// copy cursor, else the "no" cursor: it brings a playlist (DroppedPlaylist)
+// and offers to copy it. A drag that may only move the file is refused: the
+// file manager would take the file away.
+bool DragTaken(std::span<const std::string> paths, bool offersCopy);
+
 // What the main window does, written once for every front end, over the
 // front end's view of the window (TFormView) and its boxes.
 class TFormSteps {

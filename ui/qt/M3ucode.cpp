@@ -52,8 +52,7 @@ std::vector<std::string> DraggedPaths(const QMimeData* data) {
 // Takes a drag that brings a playlist, as a copy: a file manager that
 // offered to move the file must leave it where it is.
 bool AcceptPlaylist(QDropEvent* event) {
-  if (!DroppedPlaylist(DraggedPaths(event->mimeData())) ||
-      !(event->possibleActions() & Qt::CopyAction)) {
+  if (!DragTaken(DraggedPaths(event->mimeData()), event->possibleActions() & Qt::CopyAction)) {
     event->ignore();
     return false;
   }

@@ -36,14 +36,13 @@ HRESULT TDropTarget::QueryInterface(REFIID iid, void** object) {
 }
 
 DWORD TDropTarget::EffectFor(DWORD allowed) const {
-  return Taken && (allowed & DROPEFFECT_COPY) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return Takes(Files, (allowed & DROPEFFECT_COPY) != 0) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 // The files are read once, as the drag comes in: they stay the same while it
-// moves over the window.
+// moves over the window, though what it offers may change with the keys.
 HRESULT TDropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  const std::vector<std::string> files = DraggedFiles(data);
-  Taken = Takes(files);
+  Files = DraggedFiles(data);
   *effect = EffectFor(*effect);
   return S_OK;
 }
@@ -54,15 +53,15 @@ HRESULT TDropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
 }
 
 HRESULT TDropTarget::DragLeave() {
-  Taken = false;
+  Files.clear();
   return S_OK;
 }
 
 HRESULT TDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  const std::vector<std::string> files = DraggedFiles(data);
-  Taken = Takes(files);
+  Files = DraggedFiles(data);
   *effect = EffectFor(*effect);
-  Taken = false;
+  const std::vector<std::string> files = std::move(Files);
+  Files.clear();
   if (*effect == DROPEFFECT_COPY)
     Dropped(files);
   return S_OK;

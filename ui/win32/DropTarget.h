@@ -15,14 +15,15 @@ std::vector<std::string> DraggedFiles(IDataObject* data);
 
 // What a window answers the shell's drag and drop with: while files are
 // dragged over it, whether it would take them, which the shell shows as the
-// copy cursor or the "no" cursor; when they are dropped, the files. A drag
-// that only offers to move the files is refused: the file manager would take
-// them away. The window that registers it (RegisterDragDrop) owns it and
+// copy cursor or the "no" cursor; when they are dropped, the files, always
+// as a copy. The window that registers it (RegisterDragDrop) owns it and
 // revokes it before it goes, so it is never deleted through Release.
 class TDropTarget final : public IDropTarget {
 public:
   using TFiles = std::span<const std::string>;
-  TDropTarget(std::function<bool(TFiles)> takes, std::function<void(TFiles)> dropped)
+  // takes: whether the files are taken, given whether the drag offers to
+  // copy them; dropped: files taken were dropped.
+  TDropTarget(std::function<bool(TFiles, bool)> takes, std::function<void(TFiles)> dropped)
       : Takes(std::move(takes)), Dropped(std::move(dropped)) {}
 
   // IUnknown
@@ -39,13 +40,13 @@ public:
                                  DWORD* effect) override;
 
 private:
-  // The effect shown for the drag: a copy when its files are taken and it
-  // may copy them, else none.
+  // The effect shown for the drag: a copy when its files are taken, else
+  // none; allowed is what the drag offers.
   DWORD EffectFor(DWORD allowed) const;
 
-  std::function<bool(TFiles)> Takes;
+  std::function<bool(TFiles, bool)> Takes;
   std::function<void(TFiles)> Dropped;
-  // Whether the files of the drag now over the window would be taken.
-  bool Taken = false;
+  // The files of the drag now over the window.
+  std::vector<std::string> Files;
   LONG References = 0;
 };

@@ -54,7 +54,7 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
     : TWindow(dialogs),
       Dialogs(dialogs),
       FormSteps(*this, dialogs, std::move(settingsPath)),
-      FileDrops([](TDropTarget::TFiles files) { return DroppedPlaylist(files).has_value(); },
+      FileDrops(&DragTaken,
                 [this](TDropTarget::TFiles files) { FormSteps.Dropped(files); }) {
   // The common controls of the program's manifest: themed, with custom draw.
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
