@@ -384,4 +384,58 @@ TEST_F(FormatsTest, DocumentTypesAreRefused) {
   }
 }
 
+// The request's fields and boxes, writing down what the checks did.
+class TRecordingHost : public TCheckFields, public TCheckBoxes {
+public:
+  std::string Source, Dest;
+  std::vector<std::string> Events;
+  std::string SourceText() const override { return Source; }
+  std::string DestText() const override { return Dest; }
+  void FocusSource() override { Events.push_back("focus source"); }
+  void FocusDest() override { Events.push_back("focus dest"); }
+  void ShowErrorDialog(const std::string& message) override { Events.push_back(message); }
+  bool AskWarning(const std::string&) override { return true; }
+};
+
+// The checks take ".pls" and ".xspf" in any letter case, with a header: a
+// first line "[playlist]" in any letter case after a byte-order mark, or an
+// XML document whose root is an XSPF playlist.
+TEST_F(FormatsTest, ChecksTakePlsAndXspfWithTheirHeaders) {
+  const std::vector<std::string> taken, refused = {"Invalid playlist.", "focus source"};
+  const std::string xspf = Xspf("");
+  struct TCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> events;
+  };
+  const TCase cases[] = {
+      {"a.pls", "[playlist]\r\nFile1=a.mp3\r\n", taken},
+      {"b.PLS", "[PlayList]\n", taken},
+      {"c.Pls", "\xEF\xBB\xBF[PLAYLIST]", taken},
+      {"d.pls", "File1=a.mp3\r\n[playlist]\r\n", refused},
+      {"e.pls", "[playlist] \r\n", refused},
+      {"f.pls", "#EXTM3U\r\n", refused},
+      {"g.pls", "", refused},
+      {"a.xspf", xspf, taken},
+      {"b.XSPF", "\xEF\xBB\xBF<!-- a comment -->\n<playlist version='1'/>", taken},
+      {"c.Xspf", "<x:playlist xmlns:x='http://xspf.org/ns/0/'>", taken},
+      {"d.xspf", "<playlist xmlns='urn:other'/>", refused},
+      {"e.xspf", "<html><playlist/></html>", refused},
+      {"f.xspf", "#EXTM3U\r\n", refused},
+      {"g.xspf", "", refused},
+      {"h.xspf", "<?xml version='1.0'?><!-- cut", refused},
+      {"list.pls.txt", "[playlist]\n", {"Source file is not an m3u file.", "focus source"}},
+      {"list.xspf8", xspf, {"Source file is not an m3u file.", "focus source"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir / c.name, c.bytes);
+    TRecordingHost host;
+    host.Source = dir / c.name;
+    host.Dest = dir / "new.htm";
+    EXPECT_EQ(CanCreate(host, host, true, true), c.events.empty());
+    EXPECT_EQ(host.Events, c.events);
+  }
+}
+
 }  // namespace

@@ -751,6 +751,12 @@ TEST_F(WindowBehaviour, CommandLineForms) {
   WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
   WriteBytes(dir / "exists.m3u", ThreeSongs);
   WriteBytes(dir / "songs.M3u8", "\xEF\xBB\xBF" + ThreeSongs);
+  WriteBytes(dir / "songs.PLS", ReadBytes(TestData("list.pls")));
+  WriteBytes(dir / "songs.xspf", ReadBytes(TestData("list.xspf")));
+  WriteBytes(dir / "two.Xspf",
+             "<playlist xmlns='http://xspf.org/ns/0/'><trackList><track><title>A</title></track>"
+             "<track><title>B</title></track></trackList></playlist>");
+  WriteBytes(dir / "bad.xspf", "<playlist>\n<trackList><track><title>A</title></track>\n<track>");
   WriteBytes(dir / "one.m3u", OneSong);
   WriteBytes(dir / "two.m3u", TwoSongs);
   WriteBytes(dir / AnyScript, ThreeSongs);
@@ -777,6 +783,13 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {ConvertedThree}, stored, storedPage, {"list.HTM"}},
       {TSystem::Any, "a .m3u8 path and auto", {dir / "songs.M3u8", "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "a .pls path and auto", {dir / "songs.PLS", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "an .xspf path and auto", {dir / "songs.xspf", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "auto on an .xspf that breaks off", {dir / "bad.xspf", "auto"}, ExitErrorRaised,
+       {"error box: The playlist is not well-formed XML at line 3."}, dir / "bad.xspf", dir / "bad.HTM",
+       {"bad.HTM"}},
       {TSystem::Posix, "a name that is not UTF-8", {notUtf8, "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
       // Greek and Japanese, which no code page holds together.
@@ -812,6 +825,9 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {converted + "2 files added."}, dir / ("two " + AnyScript + ".m3u"),
        dir / ("two " + AnyScript + ".html"), {"two " + AnyScript + ".html"},
        dir / ("two " + AnyScript + ".m3u")},
+      {TSystem::Any, "runlast of an .xspf", {"runlast"}, ExitConverted,
+       {converted + "2 files added."}, dir / "two.Xspf", dir / "two.html", {"two.html"},
+       dir / "two.Xspf"},
       {TSystem::Any, "runlast of one song", {"runlast"}, std::nullopt,
        {converted + "1 files added."}, dir / "one.m3u", dir / "one.html", {"one.html"},
        dir / "one.m3u"},

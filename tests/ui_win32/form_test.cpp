@@ -372,7 +372,8 @@ TEST_F(FormTest, BrowseDialogsAskForAPlaylistAndAPage) {
   ASSERT_EQ(dialogs.FileDialogs.size(), 2u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
-  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
+  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|PLS playlist|*.pls|XSPF playlist|*.xspf|"
+                         "All playlists|*.m3u;*.m3u8;*.pls;*.xspf|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
   // Path and file must exist; the read-only box is shown.
