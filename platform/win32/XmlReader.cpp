@@ -42,15 +42,20 @@ public:
       return E_FAIL;
     }
     if (got) *got = static_cast<ULONG>(read);
+    if (read == 0) ++endsGiven;
     return read < size ? S_FALSE : S_OK;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
   int Error() const { return error; }
+  // How often the end of the file was given: a parser that asks again and
+  // again is waiting for the rest of a document that broke off.
+  int EndsGiven() const { return endsGiven; }
 
 private:
   TFileHandle handle;
   ULONG references = 1;
   int error = 0;
+  int endsGiven = 0;
 };
 
 using TCreateXmlReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
@@ -84,11 +89,16 @@ struct TXmlReader::TState {
     if (handle != NoFile) SysClose(handle);
     handle = NoFile;
     endPending = false;
+    lastLine = 1;
   }
-  unsigned long Line() const {
+  unsigned long lastLine = 1;  // of the last node read
+  // The line the reader stands on; where it has lost its place (some
+  // parsers do at a document that broke off), that of the last node read.
+  unsigned long Line() {
     UINT line = 0;
     if (reader) reader->GetLineNumber(&line);
-    return line;
+    if (line >= lastLine) lastLine = line;
+    return lastLine;
   }
   static std::string Utf8(const WCHAR* value, UINT length) {
     return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(value), length));
@@ -137,12 +147,15 @@ TXmlEvent TXmlReader::Next() {
     XmlNodeType type = XmlNodeType_None;
     const HRESULT result = s.reader->Read(&type);
     if (result == S_FALSE) return TXmlEvent::Done;
+    // Some parsers hand out the last node again and again instead.
+    if (SUCCEEDED(result) && s.stream->EndsGiven() > 2) throw TError(XmlMalformedMsg(s.Line()));
     if (FAILED(result)) {
       if (s.stream && s.stream->Error()) RaiseFileError(s.stream->Error(), s.path);
       const unsigned long line = s.Line();
       if (result == static_cast<HRESULT>(WC_E_DTDPROHIBITED)) throw TXmlDoctypeError(XmlDoctypeMsg(line));
       throw TError(XmlMalformedMsg(line));
     }
+    s.Line();
     const WCHAR* value = nullptr;
     UINT length = 0;
     switch (type) {
@@ -164,6 +177,9 @@ TXmlEvent TXmlReader::Next() {
         s.text = TState::Utf8(value, length);
         text = s.text;
         return TXmlEvent::Text;
+      case XmlNodeType_None:
+        // Nothing more to read, yet the document has not ended: it broke off.
+        throw TError(XmlMalformedMsg(s.Line()));
       case XmlNodeType_DocumentType:
         throw TXmlDoctypeError(XmlDoctypeMsg(s.Line()));
       default:
