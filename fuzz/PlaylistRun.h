@@ -39,8 +39,10 @@ inline TPlaylistRun ConvertPlaylist(const std::string& playlist, const std::stri
   if (run.error != run.listError) Fail("the page and the text list ended differently", Shown(run.error + " / " + run.listError));
   if (run.error.empty() && static_cast<std::size_t>(run.count) != run.lines.size())
     Fail("the page counted other songs than the text list listed");
-  // Markup from the playlist is escaped: only the page's own end ends so.
-  const bool credited = run.page.ends_with("</html>");
+  // Markup from the playlist is escaped: only the page's own end ends so,
+  // that of a complete page or of a fragment.
+  const bool credited = run.page.ends_with("</body>\r\n</html>") ||
+                        run.page.ends_with("</a> (freeware) by Brannoch\r\n");
   if (credited != run.error.empty()) Fail("the page's end does not tell whether the conversion failed");
   return run;
 }

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings.IncludeLength = 1;
   WriteBytes(PlaylistPath, "[playlist]\r\n" + std::string(input));
   const TPlaylistRun run = ConvertPlaylist(PlaylistPath, PagePath);
+  // what() is a C string: a NUL byte in the length cuts the message short.
   constexpr std::string_view Tail = "' is not a valid integer value";
-  if (!run.error.empty() && (run.error.front() != '\'' || !run.error.ends_with(Tail)))
+  if (!run.error.empty() && (run.error.front() != '\'' || (!run.error.ends_with(Tail) && input.find('\0') == input.npos)))
     Fail("a PLS raised another error than a malformed length", Shown(run.error));
   return 0;
 }
