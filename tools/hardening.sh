@@ -44,7 +44,7 @@ preset_build() {
 
 fuzz() {
   local seconds=${1:-30} share target build status corpora dict log
-  ensure_packages cmake make clang libclang-rt-14-dev
+  ensure_packages cmake make clang libclang-rt-14-dev libexpat1-dev
   preset_build fuzz          # build-fuzz/
   preset_build fuzz-scalar   # build-fuzz-scalar/
   rm -rf build-fuzz/seeds
