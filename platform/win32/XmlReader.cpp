@@ -123,7 +123,6 @@ void TXmlReader::Open(const std::string& path) {
   }
   s.stream = new TFileStream(s.handle);
   s.reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
-  s.reader->SetProperty(XmlReaderProperty_MaxEntityExpansion, 0);
   if (FAILED(s.reader->SetInput(s.stream))) {
     Close();
     RaiseFileError(static_cast<int>(ERROR_INVALID_DATA), path);

@@ -722,7 +722,11 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
       {"no file", {}, false},
       {"one playlist", {dir / "list.m3u"}, true},
       {"one playlist named in any script", {dir / Greek}, true},
+      {"a PLS playlist", {dir / "radio.Pls"}, true},
+      {"an XSPF playlist", {dir / "mix.xspf"}, true},
   };
+  WriteBytes(dir / "radio.Pls", "[playlist]\r\nFile1=a.mp3\r\n");
+  WriteBytes(dir / "mix.xspf", "<playlist xmlns='http://xspf.org/ns/0/'/>");
   Open();
   Settings.SameName = 1;
   for (const auto& d : drops) {
@@ -732,7 +736,7 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
     // The same-name rule follows a playlist taken.
     const std::string source = d.taken ? d.paths.front() : dir / "before.m3u";
     EXPECT_EQ(window->Text(TMainId::SourceEdit), source);
-    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.size() - 4) + ".HTM");
+    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.rfind('.')) + ".HTM");
   }
   EXPECT_THAT(Shown(), IsEmpty());
   // Nothing ran: a page is only written by Create HTML.
