@@ -765,7 +765,11 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
       {"no file", {}, false},
       {"one playlist", {dir / "list.m3u"}, true},
       {"one playlist named in any script", {dir / Greek}, true},
+      {"a PLS playlist", {dir / "radio.Pls"}, true},
+      {"an XSPF playlist", {dir / "mix.xspf"}, true},
   };
+  WriteBytes(dir / "radio.Pls", "[playlist]\r\nFile1=a.mp3\r\n");
+  WriteBytes(dir / "mix.xspf", "<playlist xmlns='http://xspf.org/ns/0/'/>");
   Open();
   Settings.SameName = 1;
   for (const auto& d : drops) {
@@ -775,7 +779,7 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
     // The same-name rule follows a playlist taken.
     const std::string source = d.taken ? d.paths.front() : dir / "before.m3u";
     EXPECT_EQ(window->Text(TMainId::SourceEdit), source);
-    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.size() - 4) + ".HTM");
+    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.rfind('.')) + ".HTM");
   }
   EXPECT_THAT(Shown(), IsEmpty());
   // Nothing ran: a page is only written by Create HTML.
@@ -794,6 +798,12 @@ TEST_F(WindowBehaviour, CommandLineForms) {
   WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
   WriteBytes(dir / "exists.m3u", ThreeSongs);
   WriteBytes(dir / "songs.M3u8", "\xEF\xBB\xBF" + ThreeSongs);
+  WriteBytes(dir / "songs.PLS", ReadBytes(TestData("list.pls")));
+  WriteBytes(dir / "songs.xspf", ReadBytes(TestData("list.xspf")));
+  WriteBytes(dir / "two.Xspf",
+             "<playlist xmlns='http://xspf.org/ns/0/'><trackList><track><title>A</title></track>"
+             "<track><title>B</title></track></trackList></playlist>");
+  WriteBytes(dir / "bad.xspf", "<playlist>\n<trackList><track><title>A</title></track>\n<track>");
   WriteBytes(dir / "one.m3u", OneSong);
   WriteBytes(dir / "two.m3u", TwoSongs);
   WriteBytes(dir / AnyScript, ThreeSongs);
@@ -820,6 +830,13 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {ConvertedThree}, stored, storedPage, {"list.HTM"}},
       {TSystem::Any, "a .m3u8 path and auto", {dir / "songs.M3u8", "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "a .pls path and auto", {dir / "songs.PLS", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "an .xspf path and auto", {dir / "songs.xspf", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "auto on an .xspf that breaks off", {dir / "bad.xspf", "auto"}, ExitErrorRaised,
+       {"error box: The playlist is not well-formed XML at line 3."}, dir / "bad.xspf", dir / "bad.HTM",
+       {"bad.HTM"}},
       {TSystem::Posix, "a name that is not UTF-8", {notUtf8, "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
       // Greek and Japanese, which no code page holds together.
@@ -855,6 +872,9 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {converted + "2 files added."}, dir / ("two " + AnyScript + ".m3u"),
        dir / ("two " + AnyScript + ".html"), {"two " + AnyScript + ".html"},
        dir / ("two " + AnyScript + ".m3u")},
+      {TSystem::Any, "runlast of an .xspf", {"runlast"}, ExitConverted,
+       {converted + "2 files added."}, dir / "two.Xspf", dir / "two.html", {"two.html"},
+       dir / "two.Xspf"},
       {TSystem::Any, "runlast of one song", {"runlast"}, std::nullopt,
        {converted + "1 files added."}, dir / "one.m3u", dir / "one.html", {"one.html"},
        dir / "one.m3u"},

@@ -350,6 +350,23 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
   EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
+// The playlist dialog offers each kind of playlist the program reads, the
+// M3U filter first and chosen at first.
+TEST_F(FormTest, PlaylistDialogOffersEveryPlaylistKind) {
+  Open();
+  QStringList filters;
+  QString chosen;
+  dialogs.FileDialogScript = [&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    chosen = dialog.selectedNameFilter();
+    dialog.reject();
+  };
+  Click(*form, "SourceButton");
+  EXPECT_EQ(filters, QStringList({"Winamp playlist (*.m3u *.m3u8)", "PLS playlist (*.pls)",
+                                  "XSPF playlist (*.xspf)", "All playlists (*.m3u *.m3u8 *.pls *.xspf)"}));
+  EXPECT_EQ(chosen, "Winamp playlist (*.m3u *.m3u8)");
+}
+
 // Stored paths whose bytes are not UTF-8 go through the fields unchanged.
 TEST_F(FormTest, StoredPathsKeepTheirBytes) {
   ApplyDefaults();

@@ -283,7 +283,7 @@ int RunToEnd(std::string commandLine) {
 const std::string UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tunelark";
 const std::string ProgIdKey = "Software\\Classes\\Tunelark.Playlist";
 const std::string ApplicationKey = "Software\\Classes\\Applications\\tunelark.exe";
-const std::string PlaylistTypes[] = {".m3u", ".m3u8"};
+const std::string PlaylistTypes[] = {".m3u", ".m3u8", ".pls", ".xspf"};
 
 // The setup program, silent as a deployment runs it, puts the program into
 // Program Files for everyone; the installed program keeps each user's

@@ -325,6 +325,35 @@ TEST_F(FormTest, OutputAreaShowsUtf8PlaylistsWhateverTheCodePage) {
   }
 }
 
+// An XSPF is UTF-8 whatever the code page: under 1252 its Greek and CJK
+// texts, written as they are or as character references, show in the
+// output area in its text list and in the page made from it.
+TEST_F(FormTest, OutputAreaShowsXspfPlaylistsWhateverTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the system's code page is " << GetACP() << ", not 1252";
+  const std::string xspf =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist xmlns=\"http://xspf.org/ns/0/\"><trackList>\n"
+      "<track><creator>\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82</creator>"
+      "<title>\xE6\x88\xA6\xE5\xA0\xB4 \xF0\x9F\x8E\xB5 Caf\xC3\xA9</title><duration>61999</duration>"
+      "<location>file:///C:/Music/a.mp3</location></track>\n"
+      "<track><creator>&#x39C;&#943;&#x3BA;&#x3B7;&#x3C2;</creator><title>&#x65E5;&#x672C;</title></track>\n"
+      "</trackList></playlist>\n";
+  Open();
+  const HWND memo = Field(TMainId::Memo1);
+  WriteBytes(dir / "songs.xspf", xspf);
+  Request(dir / "songs.xspf", "");
+  Press(TMainId::TextButton);
+  EXPECT_EQ(WideTextOf(memo), L"\u039C\u03AF\u03BA\u03B7\u03C2 - \u6226\u5834 \U0001F3B5 Caf\u00E9  (1:01)\r\n"
+                              L"\u039C\u03AF\u03BA\u03B7\u03C2 - \u65E5\u672C  (N/A)");
+  Request(dir / "songs.xspf", dir / "page.html");
+  Settings.Overwrite = 1;
+  Settings.Fullpage = 1;
+  Press(TMainId::CreateButton);
+  const std::wstring page = WideTextOf(memo);
+  EXPECT_EQ(page.find(L"<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"), 0u);
+  EXPECT_NE(page.find(L"<h2>\u039C\u03AF\u03BA\u03B7\u03C2</h2>"), std::wstring::npos);
+  EXPECT_NE(page.find(L"\u65E5\u672C"), std::wstring::npos);
+}
+
 // The output area's context menu, opened from the keyboard, has the edit's own
 // entries, enabled as the read-only edit enables them, then a separator and
 // "Open Page in Browser"; it comes up over the output area, and its entries
@@ -413,7 +442,8 @@ TEST_F(FormTest, BrowseDialogsAskForAPlaylistAndAPage) {
   ASSERT_EQ(dialogs.FileDialogs.size(), 2u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
-  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
+  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|PLS playlist|*.pls|XSPF playlist|*.xspf|"
+                         "All playlists|*.m3u;*.m3u8;*.pls;*.xspf|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
   // Path and file must exist; the read-only box is shown.

@@ -251,12 +251,16 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 namespace {
 
-// A dialog's filter as Qt writes it: "name (*.a *.b)".
-QString FilterOf(const TBrowseDialog& definition) {
-  QString patterns;
-  for (std::string_view pattern : definition.Patterns)
-    patterns += (patterns.isEmpty() ? "" : " ") + Latin1(pattern);
-  return Latin1(definition.FilterName) + " (" + patterns + ")";
+// A dialog's filters as Qt writes them: "name (*.a *.b)" each.
+QStringList FiltersOf(const TBrowseDialog& definition) {
+  QStringList filters;
+  for (const TFileFilter& filter : definition.Filters) {
+    QString patterns;
+    for (std::string_view pattern : filter.Patterns)
+      patterns += (patterns.isEmpty() ? "" : " ") + Latin1(pattern);
+    filters << Latin1(filter.Name) + " (" + patterns + ")";
+  }
+  return filters;
 }
 
 }  // namespace
@@ -270,7 +274,7 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
     dialog->setAcceptMode(definition.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(definition.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setDefaultSuffix(Latin1(definition.DefaultExt));
-    dialog->setNameFilter(FilterOf(definition));
+    dialog->setNameFilters(FiltersOf(definition));
     dialog->selectFile(Latin1(definition.StartName));
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
   }

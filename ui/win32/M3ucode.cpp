@@ -265,16 +265,19 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
   // Room for the longest path the system takes.
   std::vector<wchar_t> file(32768);
   WidePath(std::string(definition.StartName)).copy(file.data(), file.size() - 1);
-  // The filter's name and its patterns, each ending in a zero; the list ends
-  // with an empty name.
-  std::string filter(definition.FilterName);
-  filter += '\0';
-  for (std::size_t i = 0; i < definition.Patterns.size(); ++i) {
-    if (i > 0)
-      filter += ';';
-    filter += definition.Patterns[i];
+  // Each filter's name and its patterns, each ending in a zero; the list
+  // ends with an empty name.
+  std::string filter;
+  for (const TFileFilter& each : definition.Filters) {
+    filter += each.Name;
+    filter += '\0';
+    for (std::size_t i = 0; i < each.Patterns.size(); ++i) {
+      if (i > 0)
+        filter += ';';
+      filter += each.Patterns[i];
+    }
+    filter += '\0';
   }
-  filter += '\0';
   const std::wstring wideFilter = WidePath(filter);
   const std::wstring defaultExt = WidePath(std::string(definition.DefaultExt));
   const std::wstring startFolder = WidePath(folder);
