@@ -9,10 +9,10 @@
 
 #include "app/SettingsPlace.h"
 #include "platform/posix/WriteSignals.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/Dialogs.h"
-#include "ui/qt/Platform.h"
+#include "ui/qt/DisplayPlatform.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "conversion/PlaylistKinds.h"
 #include "conversion/Reader.h"
 #include "platform/FileQueries.h"
 #include "platform/TextReader.h"
@@ -53,7 +54,7 @@ bool CanCreate(TCheckFields& fields, TCheckBoxes& boxes, bool showMessages, bool
   if (needDest && dest.empty())
     return Refuse(fields, boxes, showMessages, NoDestMsg, &TCheckFields::FocusDest);
 
-  if (AsciiUpper(ExtractFileExt(source)) != ".M3U" && !HasUtf8PlaylistName(source))
+  if (!IsPlaylistName(source))
     return Refuse(fields, boxes, showMessages, NotPlaylistMsg, &TCheckFields::FocusSource);
 
   if (needDest) {
@@ -70,7 +71,8 @@ bool CanCreate(TCheckFields& fields, TCheckBoxes& boxes, bool showMessages, bool
     }
   }
 
-  if (!HasPlaylistHeader(source))
+  const TPlaylistKind kind = PlaylistKindOf(source);
+  if (kind == TPlaylistKind::M3u ? !HasPlaylistHeader(source) : !HasPlaylistStart(kind, source))
     return Refuse(fields, boxes, showMessages, InvalidPlaylistMsg, &TCheckFields::FocusSource);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "conversion/BlockSongs.h"
 #include "conversion/ScanPath.h"
 #include "conversion/SongWriter.h"
+#include "conversion/PlaylistKinds.h"
 #include "platform/DateTime.h"
 #include "platform/FileError.h"
 #include "platform/FileQueries.h"
@@ -199,6 +200,14 @@ bool AddSongsUpToALongOne(TEntryView& entry, bool withType) {
   return false;
 }
 
+// Writes the songs of a PLS or XSPF playlist, read entry by entry as their
+// M3U equivalents, through the same steps as those of an M3U playlist.
+void AddListedSongs(TPlaylistKind kind, const std::string& sourcePath, bool withType) {
+  const std::unique_ptr<TEntrySource> source = OpenEntrySource(kind, sourcePath);
+  TEntryView entry;
+  while (source->ReadEntry(entry)) AddSong<false>(entry, withType);
+}
+
 // Every text the program adds to a page follows the page: the system's code
 // page, or UTF-8 for a UTF-8 playlist's page (with the charset line when it
 // is complete). A text of the system's (an option typed, the locale's date)
@@ -273,9 +282,12 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
   // nothing was opened; a playlist that cannot be opened or read still
   // leaves the page as far as it goes before the songs.
   std::exception_ptr playlistError;
+  // An XSPF is read by its own reader, as it goes: its first line may be the
+  // whole document.
+  const TPlaylistKind kind = PlaylistKindOf(sourcePath);
   try {
     PlaylistIn.Open(sourcePath);
-    PlaylistIn.ReadLine();
+    if (kind != TPlaylistKind::Xspf) PlaylistIn.ReadLine();
   } catch (...) {
     playlistError = std::current_exception();
   }
@@ -292,8 +304,12 @@ std::int32_t WritePage(const std::string& sourcePath, const std::string& destPat
     if (playlistError) std::rethrow_exception(playlistError);
     // The file type is looked for only where it is written or filtered.
     const bool withType = Settings.IncludeType || Markup.Filter;
-    TEntryView entry;
-    while (AddSongsUpToALongOne(entry, withType)) AddSong<true>(entry, withType);
+    if (kind == TPlaylistKind::M3u) {
+      TEntryView entry;
+      while (AddSongsUpToALongOne(entry, withType)) AddSong<true>(entry, withType);
+    } else {
+      AddListedSongs(kind, sourcePath, withType);
+    }
     LastArtist = GroupArtist.View();
     PlaylistIn.Close();
     PutTail(now, utf8);

@@ -8,7 +8,10 @@
 
 TTextReader PlaylistIn;
 
-bool HasUtf8PlaylistName(std::string_view path) { return AsciiUpper(ExtractFileExt(path)) == ".M3U8"; }
+bool HasUtf8PlaylistName(std::string_view path) {
+  const std::string ext = AsciiUpper(ExtractFileExt(path));
+  return ext == ".M3U8" || ext == ".XSPF";
+}
 
 bool PlaylistInIsUtf8() {
   return PlaylistIn.BeganWithMark() || HasUtf8PlaylistName(PlaylistIn.Path());

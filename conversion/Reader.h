@@ -27,8 +27,8 @@ struct TEntryView {
 // The playlist being read; opened by the command that reads it.
 extern TTextReader PlaylistIn;
 
-// Whether a playlist's name says its text is UTF-8: ".m3u8", in any letter
-// case.
+// Whether a playlist's name says its text is UTF-8: ".m3u8" or ".xspf", in
+// any letter case.
 bool HasUtf8PlaylistName(std::string_view path);
 // Whether the text of the playlist PlaylistIn opened last is UTF-8: by its
 // name, or by the byte-order mark it began with. Known once reading has

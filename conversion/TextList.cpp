@@ -1,5 +1,6 @@
 #include "conversion/TextList.h"
 
+#include "conversion/PlaylistKinds.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -50,9 +51,33 @@ std::string TextListLine(const TEntry& entry) {
   return line;
 }
 
+namespace {
+
+// The lines of a PLS or XSPF playlist, read entry by entry as their M3U
+// equivalents.
+bool ListOtherPlaylist(TPlaylistKind kind, const std::string& path, const TAddLine& addLine, std::size_t keep) {
+  if (kind != TPlaylistKind::Xspf) PlaylistIn.ReadLine();
+  const std::unique_ptr<TEntrySource> source = OpenEntrySource(kind, path);
+  TEntryView entry;
+  std::string line;
+  while (source->ReadEntry(entry)) {
+    TListLine list(line, keep);
+    list.PutStart(entry);
+    list.PutEnd(entry);
+    if (!addLine(line))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ListPlaylist(const std::string& path, const TAddLine& addLine, std::size_t keep) {
   PlaylistIn.Open(path);
   TPlaylistCloser closer;
+  const TPlaylistKind kind = PlaylistKindOf(path);
+  if (kind != TPlaylistKind::M3u)
+    return ListOtherPlaylist(kind, path, addLine, keep);
   PlaylistIn.ReadLine();
   TEntryView entry;
   std::string line;

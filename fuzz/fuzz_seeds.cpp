@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   }
   const fs::path data = argv[1];
   const fs::path out = argv[2];
-  for (const char* target : {"page", "duration", "settings"}) fs::create_directories(out / target);
+  for (const char* target : {"page", "duration", "settings", "pls", "xspf", "formats"})
+    fs::create_directories(out / target);
 
   std::vector<std::string> records;
   for (const TVariant& variant : Variants) {
@@ -146,6 +147,20 @@ int main(int argc, char** argv) {
     playlists.emplace_back(stem, Literal(playlist));
     for (const std::string& duration : DurationsIn(playlist))
       WriteBytes((out / "duration" / ("fixture-" + std::to_string(durationCount++))).string(), duration);
+  }
+
+  // The PLS target takes a playlist after its header line; the XSPF target
+  // the whole file. The differential one makes its own playlists from any
+  // bytes: those of the fixtures will do.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadBytes(entry.path().string());
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() == ".pls")
+      WriteBytes((out / "pls" / name).string(), bytes.substr(std::min(bytes.size(), bytes.find('\n') + 1)));
+    if (entry.path().extension() == ".xspf") WriteBytes((out / "xspf" / name).string(), bytes);
+    if (entry.path().extension() == ".xspf" || entry.path().extension() == ".m3u")
+      WriteBytes((out / "formats" / (name + entry.path().extension().string())).string(), bytes);
   }
 
   for (const auto& [stem, input] : playlists) {

@@ -38,6 +38,16 @@ cp "$data/list.m3u" "$work/list.m3u"
 (cd / && headless timeout 60 tunelark "$work/list.m3u" auto) ||
   fail "the installed program did not convert the playlist"
 same_page "$work/list.HTM" "$data/pages/paragraphs.html" || fail "the page differs from the worked example"
+# The same songs as an XSPF, read with the system's expat, which the package
+# depends on: the same page but for its name and the charset line.
+dpkg-deb -f "$deb" Depends | grep -q 'libexpat1' || fail "the package does not depend on libexpat1"
+rm "$work/list.HTM"
+cp "$data/list.xspf" "$work/list.xspf"
+(cd / && headless timeout 60 tunelark "$work/list.xspf" auto) ||
+  fail "the installed program did not convert the XSPF playlist"
+perl -0pe 's/<head>\r\n<meta charset="utf-8">\r\n/<head>\r\n/; s/from list\.xspf/from list.m3u/' \
+  "$work/list.HTM" >"$work/xspf.html"
+same_page "$work/xspf.html" "$data/pages/paragraphs.html" || fail "the XSPF's page differs from the worked example"
 
 # Root opens the window and closes it, as a user does, on a virtual screen
 # with a window manager: the settings go to root's configuration folder.

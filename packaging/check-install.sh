@@ -21,7 +21,7 @@ esac
 
 desktop-file-validate "$desktop"
 grep -qx 'Exec=tunelark %f' "$desktop" || fail "the desktop entry does not pass the playlist on"
-grep -qx 'MimeType=audio/x-mpegurl;audio/mpegurl;application/vnd.apple.mpegurl;application/x-mpegurl;' "$desktop" || fail "the desktop entry lacks the playlist types"
+grep -qx 'MimeType=audio/x-mpegurl;audio/mpegurl;application/vnd.apple.mpegurl;application/x-mpegurl;audio/x-scpls;application/xspf+xml;' "$desktop" || fail "the desktop entry lacks the playlist types"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 
 head -c 200 "$icon" | grep -q '<svg' || fail "the icon is not an SVG image"
@@ -30,6 +30,10 @@ completion=$prefix/share/bash-completion/completions/tunelark
 [ -f "$completion" ] || fail "no bash completion"
 bash "$(dirname "$0")/../tests/completion_test.sh" "$completion" >/dev/null ||
   fail "the installed bash completion does not complete the command line"
+
+for type in audio/x-scpls application/xspf+xml; do
+  grep -q "<mediatype>$type</mediatype>" "$metainfo" || fail "the AppStream data lacks $type"
+done
 
 appstreamcli validate --no-net --explain "$metainfo"
 appstreamcli validate-tree --no-net "$prefix"

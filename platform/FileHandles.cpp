@@ -9,6 +9,20 @@ TFileHandle OpenFile(const std::string& path, TOpenMode mode) {
   return handle;
 }
 
+int CreateTempFile(const std::string& path, unsigned long process, int taken,
+                   const std::function<int(const std::string&)>& create, std::string& tempPath) {
+  tempPath.clear();
+  const std::string stem = path + "." + std::to_string(process) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + std::to_string(attempt) + ".tmp";
+    const int code = create(name);
+    if (code == taken) continue;
+    if (code == 0) tempPath = std::move(name);
+    return code;
+  }
+  return taken;
+}
+
 unsigned long TempFileWriter(std::string_view name, std::string_view file) {
   if (!name.starts_with(file) || name.size() <= file.size() + 1 || name[file.size()] != '.' ||
       !name.ends_with(".tmp"))

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,13 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
 // The process that wrote a temporary file "FILE.<pid>-<n>.tmp" of the file
 // FILE, as SysCreateTemp names them: 0 when name is no such file.
 unsigned long TempFileWriter(std::string_view name, std::string_view file);
+// SysCreateTemp's naming on every system: makes the temporary file of path
+// for the process under the first free name "PATH.<pid>-<n>.tmp", n from 0
+// to 99. create makes the file of a name and returns 0, taken when a file of
+// that name is there already, or the error that ends the attempts. Returns
+// 0 with the name in tempPath, that error, or taken when every name was.
+int CreateTempFile(const std::string& path, unsigned long process, int taken,
+                   const std::function<int(const std::string&)>& create, std::string& tempPath);
 // Moves the file from over the file to, replacing it in one step: whoever
 // looks finds the old file or the new one, never a part of either.
 int SysReplace(const std::string& from, const std::string& to);

@@ -17,6 +17,13 @@ bool FileExists(const std::string& path);
 // itself when the current folder cannot be told.
 std::string FullPath(const std::string& path);
 
+// The path by which the system reaches the file: the full path with links,
+// "." and ".." resolved as the system resolves them when it opens the file
+// (on POSIX a link is followed before the ".." after it; Windows takes ".."
+// by the name, so there the full path is the real one). The full path when
+// no file of that name can be reached.
+std::string RealPath(const std::string& path);
+
 // Both paths name one and the same file, whatever the names: through a link,
 // a hard link or another spelling. False when either names no file.
 bool SameFile(const std::string& a, const std::string& b);

@@ -17,6 +17,11 @@ inline constexpr std::string_view NoProgramFolderMsg = "The program's folder can
 // application data folder, %APPDATA%); empty where it cannot be told.
 std::string UserConfigFolder();
 
+// The folder a program of that title keeps its files in within the user's
+// configuration folder, named as this system's programs name theirs and
+// ending in a separator: "tunelark/" on Linux, "Tunelark\" on Windows.
+std::string ProgramFolderName(std::string_view title);
+
 // Makes every missing folder on the way to the file at path (split at the
 // system's own separator); raises the file error when the system refuses.
 void MakeFoldersFor(const std::string& path);

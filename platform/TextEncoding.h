@@ -11,6 +11,11 @@
 // as the environment names it, whatever the program's own locale is.
 bool SystemIsUtf8();
 
+// True where the windows show the program's 8-bit texts as UTF-8 (Linux,
+// where every text crosses into the desktop's strings as UTF-8); false where
+// they show them in the code page, a character a byte (Windows).
+bool WindowTextIsUtf8();
+
 // True where the program keeps paths in UTF-8 whatever the code page (on
 // Windows, so that every name the system can hold can be used: see
 // Unicode.h); elsewhere paths are the system's own bytes, as every other

@@ -28,12 +28,8 @@ static_assert(FormatsOffset + 4 * 4 == SettingsFileSize);
 
 constexpr std::string_view SettingsFileName = "tunelark.dat";
 // The installed program's own folder within each user's configuration
-// folder, named as each system's programs name theirs.
-#ifdef _WIN32
-constexpr std::string_view UserSettingsFolder = "Tunelark\\";
-#else
-constexpr std::string_view UserSettingsFolder = "tunelark/";
-#endif
+// folder, named as each system's programs name theirs (ProgramFolderName).
+constexpr std::string_view ProgramTitle = "Tunelark";
 
 // Without its folder the program has no settings file: it never falls back
 // on a file of that name in whatever the working folder is. The message
@@ -126,7 +122,7 @@ std::string ChooseSettingsPath(TSettingsPlace place, const std::string& programF
   const std::string& folder = place == TSettingsPlace::UserConfig ? configFolder : programFolder;
   if (folder.empty()) return {};
   if (place == TSettingsPlace::UserConfig)
-    return folder + std::string(UserSettingsFolder) + std::string(SettingsFileName);
+    return folder + ProgramFolderName(ProgramTitle) + std::string(SettingsFileName);
   return folder + std::string(SettingsFileName);
 }
 

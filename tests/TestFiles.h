@@ -56,6 +56,21 @@ inline std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+#ifdef TUNELARK_HOMEPAGE
+// The page with its credit line's date and the home page put back to the
+// marks of the pages in tests/data.
+inline std::string Masked(std::string page) {
+  const std::size_t created = page.find("Created ");
+  const std::size_t using_ = page.find(" using ", created);
+  if (created != std::string::npos && using_ != std::string::npos)
+    page.replace(created + 8, using_ - created - 8, "DATE");
+  const std::string home = TUNELARK_HOMEPAGE;
+  for (std::size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
+    page.replace(at, home.size(), "HOME");
+  return page;
+}
+#endif
+
 #ifdef TUNELARK_TEST_DATA
 inline std::string TestData(const std::string& name) {
   return std::string(TUNELARK_TEST_DATA) + "/" + name;

@@ -8,7 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir sub
-touch a.m3u B.M3U 'with blank.m3u' notes.txt list.m3u8 LOUD.M3U8 rock.m3u rock.m3u9 x.m3u8.txt
+touch a.m3u B.M3U 'with blank.m3u' notes.txt list.m3u8 LOUD.M3U8 rock.m3u rock.m3u9 x.m3u8.txt \
+  radio.pls Radio.PLS mix.xspf MIX.Xspf radio.pls.bak mix.xspf8
 source "$completion"
 
 failures=0
@@ -28,8 +29,11 @@ expect() {  # expect "WANTED" WORD... : the sorted offers for the last word
   fi
 }
 
-expect '[B.M3U][LOUD.M3U8][a.m3u][list.m3u8][rock.m3u][runlast][sub][with blank.m3u]' tunelark ''
-expect '[rock.m3u][runlast]' tunelark r
+expect '[B.M3U][LOUD.M3U8][MIX.Xspf][Radio.PLS][a.m3u][list.m3u8][mix.xspf][radio.pls][rock.m3u][runlast][sub][with blank.m3u]' tunelark ''
+expect '[mix.xspf]' tunelark m
+expect '[MIX.Xspf]' tunelark M
+expect '[radio.pls][rock.m3u][runlast]' tunelark r
+expect '[auto]' tunelark mix.xspf ''
 expect '[list.m3u8]' tunelark l
 expect '[LOUD.M3U8]' tunelark L
 expect '[runlast]' tunelark ru

@@ -76,10 +76,11 @@ if [ "$mode" = test-windows ]; then
   trap '[ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
   status=0
   run_windows_suite windows-64 tools/wine-run.sh /usr/lib/wine/wineserver || status=1
-  # Under qemu a window test now and then reads a message box before the
-  # emulated program has put its text in: a test that fails there gets one
-  # more run, so that a fault of the program, which fails twice, still fails
-  # the suite.
+  # Under qemu a command-line test now and then read a message box before
+  # the emulated program had put its text in. The tests now wait for the
+  # text; until a run under qemu has shown that this was the whole cause, a
+  # test that fails there gets one more run, so that a fault of the program,
+  # which fails twice, still fails the suite.
   retry=()
   [ "$TUNELARK_WINE32" = qemu ] && retry=(--repeat until-pass:2)
   run_windows_suite windows-32 tools/wine32-run.sh "$server32" "${retry[@]}" || status=1

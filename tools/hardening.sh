@@ -6,7 +6,7 @@
 #                   and fuzz/fuzz_seeds.cpp, split evenly between the two
 #                   builds: that long (30 s) per target on average, the page
 #                   target (long songs, some milliseconds each) four times as
-#                   long as each of the other two
+#                   long as each of the other five
 #   sanitize        builds everything under AddressSanitizer and UBSan
 #                   (build-asan) and runs the whole test suite; any report fails
 #   scalar          builds the core without the SSE2 text scanning, under
@@ -50,15 +50,15 @@ preset_build() {
 
 fuzz() {
   local seconds=${1:-30} share target build status corpora dict log
-  ensure_packages cmake make clang libclang-rt-14-dev
+  ensure_packages cmake make clang libclang-rt-14-dev libexpat1-dev
   preset_build fuzz          # build-fuzz/
   preset_build fuzz-scalar   # build-fuzz-scalar/
   rm -rf build-fuzz/seeds
   build-fuzz/fuzz/fuzz_seeds tests/data build-fuzz/seeds
   mkdir -p build-fuzz/artifacts
-  for target in page duration settings; do
-    # Of three times seconds in all, the page target has two thirds; each
-    # target's time is halved between the builds.
+  for target in page duration settings pls xspf formats; do
+    # The page target has seconds, each other target a quarter of that;
+    # each target's time is halved between the builds.
     if [ "$target" = page ]; then share=$seconds; else share=$(((seconds + 3) / 4)); fi
     # Both builds grow one corpus: what one finds, the other starts from.
     mkdir -p "build-fuzz/corpus/$target"

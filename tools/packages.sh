@@ -2,7 +2,7 @@
 # program, its tests and its benchmarks needs (build_packages), and
 # ensure_packages, which installs those named as arguments that are not
 # installed yet.
-build_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+build_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
                 qt6-base-dev fonts-liberation)
 
 ensure_packages() {

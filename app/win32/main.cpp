@@ -10,7 +10,7 @@
 #include "app/win32/RunningMark.h"
 #include "platform/TextEncoding.h"
 #include "platform/win32/SystemPaths.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/Dialogs.h"
 

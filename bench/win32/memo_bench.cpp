@@ -33,7 +33,7 @@ public:
     return true;
   }
   bool RunFileDialog(OPENFILENAMEW&, bool) override { return false; }
-  void ShellOpen(const std::wstring&) override {}
+  bool ShellOpen(const std::wstring&) override { return true; }
 };
 
 void WritePlaylist(const fs::path& path, std::size_t songs, std::size_t titleChars) {

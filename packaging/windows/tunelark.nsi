@@ -88,8 +88,9 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "Brannoch"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Tunelark ${VERSION} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "2026 Brannoch, freeware"
 
-; The program's own kind of playlist, which "Open with" offers for .m3u and
-; .m3u8 files; the user's default program for them stays as it is.
+; The program's own kind of playlist, which "Open with" offers for .m3u,
+; .m3u8, .pls and .xspf files; the user's default program for them stays as
+; it is.
 !define PROGID "Tunelark.Playlist"
 !define OPEN_COMMAND '"$INSTDIR\tunelark.exe" "%1"'
 ; The class of the program's main window.
@@ -312,7 +313,7 @@ Section
   CreateShortcut "$SMPROGRAMS\Tunelark.lnk" "$INSTDIR\tunelark.exe" "" "$INSTDIR\tunelark.exe" 0 \
     SW_SHOWNORMAL "" "Publish a music playlist as a web page"
 
-  WriteRegStr HKLM "Software\Classes\${PROGID}" "" "M3U playlist"
+  WriteRegStr HKLM "Software\Classes\${PROGID}" "" "Playlist"
   WriteRegStr HKLM "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\tunelark.exe,0"
   WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open" "FriendlyAppName" "Tunelark"
   WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open\command" "" '${OPEN_COMMAND}'
@@ -320,6 +321,8 @@ Section
   WriteRegStr HKLM "Software\Classes\Applications\tunelark.exe\shell\open\command" "" '${OPEN_COMMAND}'
   !insertmacro OfferFor ".m3u"
   !insertmacro OfferFor ".m3u8"
+  !insertmacro OfferFor ".pls"
+  !insertmacro OfferFor ".xspf"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tunelark"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -354,6 +357,8 @@ Section Uninstall
 
   !insertmacro WithdrawFor ".m3u"
   !insertmacro WithdrawFor ".m3u8"
+  !insertmacro WithdrawFor ".pls"
+  !insertmacro WithdrawFor ".xspf"
   DeleteRegKey HKLM "Software\Classes\Applications\tunelark.exe"
   DeleteRegKey HKLM "Software\Classes\${PROGID}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -131,29 +131,25 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
     ::close(fd);
   }
   RemoveStaleTemps(path);
-  const std::string stem = path + "." + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = stem + std::to_string(attempt) + ".tmp";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return errno;
+  int fd = -1;
+  const auto create = [&fd](const std::string& name) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    return fd < 0 ? errno : 0;
+  };
+  if (int code = CreateTempFile(path, static_cast<unsigned long>(::getpid()), EEXIST, create, tempPath))
+    return code;
+  if (replacing) {
+    // Keep owner and permissions; a change of owner is only up to root,
+    // and a file of one's own needs none.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // not ours to give away: the new file stays the writer's own
     }
-    if (replacing) {
-      // Keep owner and permissions; a change of owner is only up to root,
-      // and a file of one's own needs none.
-      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // not ours to give away: the new file stays the writer's own
-      }
-      if (::fchmod(fd, old.st_mode & 07777) != 0) {
-        // the new file keeps the permissions it was created with
-      }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      // the new file keeps the permissions it was created with
     }
-    handle = fd;
-    tempPath = std::move(name);
-    return 0;
   }
-  return EEXIST;
+  handle = fd;
+  return 0;
 }
 
 int SysReplace(const std::string& from, const std::string& to) {

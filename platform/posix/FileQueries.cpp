@@ -22,6 +22,13 @@ std::string FullPath(const std::string& path) {
   return full + path;
 }
 
+std::string RealPath(const std::string& path) {
+  if (path.empty() || HasNulByte(path)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  return real ? std::string(real.get()) : FullPath(path);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty() || HasNulByte(a) || HasNulByte(b)) return false;
   struct stat first {}, second {};

@@ -58,6 +58,14 @@ std::string UserConfigFolder() {
   return folder;
 }
 
+// In lower case, as the XDG folders of Linux programs are.
+std::string ProgramFolderName(std::string_view title) {
+  std::string name(title);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name + '/';
+}
+
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) RaiseInvalidFilename();
   // Each folder on the way in turn; those that exist already are passed by.

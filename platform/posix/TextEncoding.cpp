@@ -18,6 +18,8 @@ bool SystemIsUtf8() {
 // they are.
 bool PathsAreUtf8() { return false; }
 
+bool WindowTextIsUtf8() { return true; }
+
 std::string SystemTextToUtf8(std::string_view text) { return std::string(text); }
 
 std::optional<std::string> Utf8InCodePage(std::string_view text) { return std::string(text); }

@@ -144,21 +144,19 @@ int SysCreateTemp(const std::string& path, TFileHandle& handle, std::string& tem
     if (old != INVALID_FILE_ATTRIBUTES && (old & KeptAttributes)) attributes = old & KeptAttributes;
   }
   RemoveStaleTemps(path);
-  const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = stem + std::to_string(attempt) + ".tmp";
-    HANDLE file = CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_NEW, attributes, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      const int code = LastError();
-      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-      return code;
-    }
-    handle = reinterpret_cast<TFileHandle>(file);
-    tempPath = std::move(name);
-    return 0;
-  }
-  return ERROR_FILE_EXISTS;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  const auto create = [&file, attributes](const std::string& name) -> int {
+    file = CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       CREATE_NEW, attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return 0;
+    const int code = LastError();
+    return code == ERROR_ALREADY_EXISTS ? static_cast<int>(ERROR_FILE_EXISTS) : code;
+  };
+  if (int code = CreateTempFile(path, GetCurrentProcessId(), static_cast<int>(ERROR_FILE_EXISTS),
+                                create, tempPath))
+    return code;
+  handle = reinterpret_cast<TFileHandle>(file);
+  return 0;
 }
 
 int SysReplace(const std::string& from, const std::string& to) {

@@ -40,6 +40,12 @@ std::string FullPath(const std::string& path) {
   }
 }
 
+// Windows takes ".." by the name, before it follows any link: the full path
+// is the one it opens.
+std::string RealPath(const std::string& path) {
+  return FullPath(path);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   TWinHandle first(OpenToAsk(a));
   if (!first.IsOpen()) return false;

@@ -64,6 +64,11 @@ std::string UserConfigFolder() {
   return FolderPath(folder);
 }
 
+// As the program's title reads, as Windows programs name theirs.
+std::string ProgramFolderName(std::string_view title) {
+  return std::string(title) + '\\';
+}
+
 void MakeFoldersFor(const std::string& path) {
   if (HasNulByte(path)) RaiseInvalidFilename();
   // No folders lead to a device or a stream; writing to it is refused.

@@ -12,6 +12,8 @@ bool SystemIsUtf8() { return false; }
 
 bool PathsAreUtf8() { return true; }
 
+bool WindowTextIsUtf8() { return false; }
+
 std::string SystemTextToUtf8(std::string_view text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "TestSystem.h"
 #include "platform/DateTime.h"
 #include "platform/FileError.h"
+#include "platform/FileHandles.h"
 #include "platform/FileQueries.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
@@ -425,6 +427,40 @@ TEST(RecordFile, SaveRemovesTemporaryFilesOfKilledSaves) {
   expected.insert("rec.dat");
   EXPECT_EQ(NamesIn(dir.path), expected);
   EXPECT_EQ(ReadBytes(dir / "rec.dat"), record);
+}
+
+// Both systems name their temporary files alike, passing over names that are
+// taken (another save of the same process number left one), and stop at the
+// first error; the names are those the stale-file cleanup reads back.
+TEST(RecordFile, TemporaryNamesPassOverTakenOnesAndStopAtAnError) {
+  constexpr int Taken = 17, Refused = 13;
+  struct {
+    const char* name;
+    int takenBefore;  // how many names are taken before the free one
+    int error;        // what the first free name answers
+    int result;
+    std::string tempPath;
+  } const cases[] = {
+      {"the first name", 0, 0, 0, "rec.dat.42-0.tmp"},
+      {"past two taken", 2, 0, 0, "rec.dat.42-2.tmp"},
+      {"an error ends it", 1, Refused, Refused, ""},
+      {"every name taken", 100, 0, Taken, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> tried;
+    std::string tempPath = "left over";
+    const int result = CreateTempFile("rec.dat", 42, Taken,
+                                      [&](const std::string& name) {
+                                        tried.push_back(name);
+                                        return static_cast<int>(tried.size()) <= c.takenBefore ? Taken : c.error;
+                                      },
+                                      tempPath);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(tempPath, c.tempPath);
+    EXPECT_EQ(tried.size(), static_cast<std::size_t>(std::min(c.takenBefore + 1, 100)));
+    EXPECT_EQ(TempFileWriter(tried.back(), "rec.dat"), 42u);
+  }
 }
 
 TEST(RecordFile, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
@@ -875,6 +911,29 @@ TEST(Files, FullPathJoinsARelativePathToTheCurrentFolder) {
     fs::current_path(before);
     EXPECT_EQ(kept, "page.html");
   }
+}
+
+// The page handed to the browser is named by the path the system reaches it
+// by: a browser that tidies "link/../page.htm" as text would look beside the
+// link. On POSIX ".." after a link leads out of the link's target; Windows
+// takes ".." by the name.
+TEST(Files, RealPathResolvesLinksAsTheSystemDoes) {
+  TTempDir dir;
+  const std::string sep(1, SystemSeparator);
+  const std::string root = FullPath(PathString(dir.path));
+  fs::create_directories(dir.path / "real" / "in");
+  WriteBytes(root + sep + "real" + sep + "page.html", "page");
+  WriteBytes(root + sep + "page.html", "beside the link");
+  const std::string dotted = root + sep + "real" + sep + "." + sep + "in" + sep + ".." + sep + "page.html";
+  EXPECT_EQ(RealPath(dotted), root + sep + "real" + sep + "page.html");
+  if (RunsHere(TSystem::Posix)) {
+    ASSERT_TRUE(MakeSymlink("real/in", root + "/link"));
+    const std::string real = PathString(fs::canonical(dir.path)) + "/real/page.html";
+    EXPECT_EQ(RealPath(root + "/link/../page.html"), real);
+    EXPECT_EQ(RealPath(root + "/link/.././page.html"), real);
+  }
+  // A name that reaches no file keeps its full path.
+  EXPECT_EQ(RealPath(root + sep + "gone.html"), root + sep + "gone.html");
 }
 
 // Paths longer than MAX_PATH (on Windows the limit of the narrow calls) name

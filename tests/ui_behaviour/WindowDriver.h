@@ -27,6 +27,8 @@ public:
   virtual bool Visible(TOptionsId control) const = 0;
   virtual bool Enabled(TOptionsId control) const = 0;
   virtual bool Focused(TOptionsId control) const = 0;
+  // Moves the focus to a control, as Tab would bring it there.
+  virtual void Focus(TOptionsId control) = 0;
   // Closes the dialog with OKBtn or CancelBtn, or with its close box.
   virtual void Press(TOptionsId button) = 0;
   virtual void CloseBox() = 0;
@@ -72,9 +74,11 @@ public:
   // folder to its dialog.
   virtual void ScriptBrowse(std::optional<std::string> choice) = 0;
   virtual std::vector<std::string> BrowseFolders() const = 0;
-  // Drops files on the window as a file manager drags them there, by their
-  // paths; none is a drag that holds no file.
-  virtual void Drop(const std::vector<std::string>& paths) = 0;
+  // Drags files onto the window as a file manager drags them there, offering
+  // to copy or move them, by their paths (none: a drag that holds no file),
+  // and drops them unless the window refused them as they came in; whether
+  // it took them, as a copy. A refused drag shows the "no" cursor.
+  virtual bool Drop(const std::vector<std::string>& paths) = 0;
 
   // The output area's lines, split at the line break of its control.
   virtual std::vector<std::string> MemoLines() const = 0;
@@ -95,6 +99,9 @@ public:
   // The files the window handed to the browser, in order; the browser itself
   // never starts.
   virtual std::vector<std::string> Opened() const = 0;
+  // Whether the system takes the files handed to the browser from now on,
+  // or has no program set to open them.
+  virtual void ScriptBrowser(bool takes) = 0;
 
   // The boxes the window shows, answered from their script.
   virtual TBoxScript& Boxes() = 0;

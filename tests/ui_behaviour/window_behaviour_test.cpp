@@ -20,7 +20,7 @@
 #include "conversion/Reader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui_behaviour/WindowDriver.h"
 
@@ -313,6 +313,17 @@ TEST_F(WindowBehaviour, OpenPageInBrowserOpensTheLastPageWritten) {
   window->OpenPage();
   opened.push_back(page);
   EXPECT_EQ(window->Opened(), opened);
+
+  // A system with no program set to open web pages is told to the user,
+  // and the entry stays for a later try.
+  Shown().clear();
+  window->ScriptBrowser(false);
+  window->OpenPage();
+  window->ScriptBrowser(true);
+  opened.push_back(page);
+  EXPECT_EQ(window->Opened(), opened);
+  EXPECT_THAT(Shown(), ElementsAre("error: No program is set to open web pages."));
+  EXPECT_TRUE(window->OpenPageEnabled());
 }
 
 TEST_F(WindowBehaviour, TheSameNameRuleFollowsTheSource) {
@@ -633,6 +644,38 @@ TEST_F(WindowBehaviour, OptionsOpenWithTheDefaultsAndOKFocused) {
   EXPECT_EQ(window->OptionsScriptRuns(), 1);
 }
 
+// Each later opening of the options dialog finds the focus on the control
+// that had it when the dialog last closed, while that control is still
+// shown and enabled; else on OK.
+TEST_F(WindowBehaviour, OptionsFocusWhereTheDialogLastClosedOrOnOK) {
+  Open();
+  ApplyDefaults();
+  struct {
+    const char* name;
+    std::function<void()> before;  // what changes before the opening
+    TOptionsId focused;            // where the focus is as the dialog shows
+    TOptionsId leaves;             // where the user leaves it
+  } const openings[] = {
+      {"the first opening", [] {}, TOptionsId::OKBtn, TOptionsId::HTMLTitleEdit},
+      {"the next one", [] {}, TOptionsId::HTMLTitleEdit, TOptionsId::HTMLTitleEdit},
+      {"the control hidden since", [] { Settings.Fullpage = 0; }, TOptionsId::OKBtn,
+       TOptionsId::TitleBox},
+      {"a control that stays", [] {}, TOptionsId::TitleBox, TOptionsId::TitleBox},
+  };
+  int runs = 0;
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.name);
+    o.before();
+    window->ScriptOptions([&](TOptionsDriver& d) {
+      EXPECT_TRUE(d.Focused(o.focused)) << PlaceOf(o.focused).Name;
+      d.Focus(o.leaves);
+      d.CloseBox();
+    });
+    EXPECT_FALSE(window->ExecuteOptions());
+    EXPECT_EQ(window->OptionsScriptRuns(), ++runs);
+  }
+}
+
 TEST_F(WindowBehaviour, LinkedOptionsFollowTheirBoxes) {
   Open();
   ApplyDefaults();
@@ -707,7 +750,7 @@ TEST_F(WindowBehaviour, BrowseStartsInTheOtherFieldsFolder) {
 }
 
 // A drop brings one playlist, a file that is there, as typing its path
-// would; anything else is refused and changes nothing.
+// would; anything else is refused as it is dragged in and changes nothing.
 TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
   fs::create_directory(dir.path / "folder.m3u");
   WriteBytes(dir / Greek, ThreeSongs);
@@ -722,17 +765,21 @@ TEST_F(WindowBehaviour, OnlyOneDroppedPlaylistBecomesTheSource) {
       {"no file", {}, false},
       {"one playlist", {dir / "list.m3u"}, true},
       {"one playlist named in any script", {dir / Greek}, true},
+      {"a PLS playlist", {dir / "radio.Pls"}, true},
+      {"an XSPF playlist", {dir / "mix.xspf"}, true},
   };
+  WriteBytes(dir / "radio.Pls", "[playlist]\r\nFile1=a.mp3\r\n");
+  WriteBytes(dir / "mix.xspf", "<playlist xmlns='http://xspf.org/ns/0/'/>");
   Open();
   Settings.SameName = 1;
   for (const auto& d : drops) {
     SCOPED_TRACE(d.name);
     window->Type(TMainId::SourceEdit, dir / "before.m3u");
-    window->Drop(d.paths);
+    EXPECT_EQ(window->Drop(d.paths), d.taken);
     // The same-name rule follows a playlist taken.
     const std::string source = d.taken ? d.paths.front() : dir / "before.m3u";
     EXPECT_EQ(window->Text(TMainId::SourceEdit), source);
-    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.size() - 4) + ".HTM");
+    EXPECT_EQ(window->Text(TMainId::DestEdit), source.substr(0, source.rfind('.')) + ".HTM");
   }
   EXPECT_THAT(Shown(), IsEmpty());
   // Nothing ran: a page is only written by Create HTML.
@@ -751,6 +798,12 @@ TEST_F(WindowBehaviour, CommandLineForms) {
   WriteBytes(dir / "header.m3u", "#extm3u\r\nb.mp3\r\n");
   WriteBytes(dir / "exists.m3u", ThreeSongs);
   WriteBytes(dir / "songs.M3u8", "\xEF\xBB\xBF" + ThreeSongs);
+  WriteBytes(dir / "songs.PLS", ReadBytes(TestData("list.pls")));
+  WriteBytes(dir / "songs.xspf", ReadBytes(TestData("list.xspf")));
+  WriteBytes(dir / "two.Xspf",
+             "<playlist xmlns='http://xspf.org/ns/0/'><trackList><track><title>A</title></track>"
+             "<track><title>B</title></track></trackList></playlist>");
+  WriteBytes(dir / "bad.xspf", "<playlist>\n<trackList><track><title>A</title></track>\n<track>");
   WriteBytes(dir / "one.m3u", OneSong);
   WriteBytes(dir / "two.m3u", TwoSongs);
   WriteBytes(dir / AnyScript, ThreeSongs);
@@ -777,6 +830,13 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {ConvertedThree}, stored, storedPage, {"list.HTM"}},
       {TSystem::Any, "a .m3u8 path and auto", {dir / "songs.M3u8", "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "a .pls path and auto", {dir / "songs.PLS", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "an .xspf path and auto", {dir / "songs.xspf", "auto"}, ExitConverted,
+       {ConvertedThree}, stored, storedPage, {"songs.HTM"}},
+      {TSystem::Any, "auto on an .xspf that breaks off", {dir / "bad.xspf", "auto"}, ExitErrorRaised,
+       {"error box: The playlist is not well-formed XML at line 3."}, dir / "bad.xspf", dir / "bad.HTM",
+       {"bad.HTM"}},
       {TSystem::Posix, "a name that is not UTF-8", {notUtf8, "auto"}, ExitConverted,
        {ConvertedThree}, stored, storedPage, {"caf\xE9.HTM"}},
       // Greek and Japanese, which no code page holds together.
@@ -812,6 +872,9 @@ TEST_F(WindowBehaviour, CommandLineForms) {
        {converted + "2 files added."}, dir / ("two " + AnyScript + ".m3u"),
        dir / ("two " + AnyScript + ".html"), {"two " + AnyScript + ".html"},
        dir / ("two " + AnyScript + ".m3u")},
+      {TSystem::Any, "runlast of an .xspf", {"runlast"}, ExitConverted,
+       {converted + "2 files added."}, dir / "two.Xspf", dir / "two.html", {"two.html"},
+       dir / "two.Xspf"},
       {TSystem::Any, "runlast of one song", {"runlast"}, std::nullopt,
        {converted + "1 files added."}, dir / "one.m3u", dir / "one.html", {"one.html"},
        dir / "one.m3u"},

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui_behaviour/WindowDriver.h"
 #include "ui_common/FakeForm.h"
 #include "ui_common/FakeOptionsView.h"
@@ -44,6 +44,7 @@ public:
     return !View.Enabled.count(control) || View.Enabled.at(control);
   }
   bool Focused(TOptionsId control) const override { return View.Focus == control; }
+  void Focus(TOptionsId control) override { View.Focus = control; }
   void Press(TOptionsId button) override {
     Closed = true;
     Ok = button == TOptionsId::OKBtn;
@@ -66,6 +67,10 @@ public:
       if (!Script)
         return false;
       TFakeOptionsDriver driver(OptionsView, OptionsSteps);
+      // As a front end shows the dialog: the focus where it was left, while
+      // the user can still reach that control.
+      if (!driver.Visible(OptionsView.Focus) || !driver.Enabled(OptionsView.Focus))
+        OptionsView.Focus = TOptionsId::OKBtn;
       Script(driver);
       ++ScriptRuns;
       return driver.Closed && driver.Ok;
@@ -117,9 +122,17 @@ public:
     browseChoice = std::move(choice);
     if (form)
       form->FileChoice = browseChoice;
+    form->BrowserTakes = browserTakes;
   }
   std::vector<std::string> BrowseFolders() const override { return form->BrowseFolders; }
-  void Drop(const std::vector<std::string>& paths) override { form->Steps.Dropped(paths); }
+  // A front end asks the steps' rule as the drag comes in; a file manager's
+  // drag offers to copy.
+  bool Drop(const std::vector<std::string>& paths) override {
+    if (!DragTaken(paths, true))
+      return false;
+    form->Steps.Dropped(paths);
+    return true;
+  }
 
   std::vector<std::string> MemoLines() const override {
     return form->Memo.value_or(std::vector<std::string>{});
@@ -138,6 +151,11 @@ public:
       form->Steps.OpenPageChosen();
   }
   std::vector<std::string> Opened() const override { return form->Opened; }
+  void ScriptBrowser(bool takes) override {
+    browserTakes = takes;
+    if (form)
+      form->BrowserTakes = takes;
+  }
 
   TBoxScript& Boxes() override { return boxes; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }
@@ -159,6 +177,7 @@ private:
   bool open = false;
   TMainId focus = TMainId::None;
   std::optional<std::string> browseChoice;
+  bool browserTakes = true;
   TFakeOptionsView OptionsView;
   TOptionsSteps OptionsSteps{OptionsView};
   TOptionsScript Script;

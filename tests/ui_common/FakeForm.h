@@ -33,8 +33,9 @@ public:
   std::vector<std::string_view> BrowseDialogs;
   // The options dialog: what the user changes, and OK or Cancel.
   std::function<bool()> OptionsScript;
-  // The files handed to the browser.
+  // The files handed to the browser, which takes them while BrowserTakes.
   std::vector<std::string> Opened;
+  bool BrowserTakes = true;
   TMemoCapacity Capacity;
 
   std::string SourceText() const override { return Source; }
@@ -68,5 +69,8 @@ public:
     return FileChoice;
   }
   bool ExecuteOptions() override { return OptionsScript && OptionsScript(); }
-  void OpenInBrowser(const std::string& path) override { Opened.push_back(path); }
+  bool OpenInBrowser(const std::string& path) override {
+    Opened.push_back(path);
+    return BrowserTakes;
+  }
 };

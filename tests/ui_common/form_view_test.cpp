@@ -28,7 +28,6 @@ TEST_F(FormViewTest, AFieldGivenTheTextItHoldsDoesNotChange) {
 
 TEST_F(FormViewTest, ADisabledDestinationTakesNoFocus) {
   form.EnableDest(false);
-  EXPECT_FALSE(form.DestEnabled);
   form.FocusDest();
   EXPECT_EQ(form.Focus, "");
   form.FocusSource();

@@ -14,7 +14,7 @@
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 
 namespace {
 

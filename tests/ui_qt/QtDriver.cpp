@@ -18,7 +18,7 @@
 
 #include "UserInput.h"
 #include "ScriptedQtDialogs.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"
 #include "ui/qt/Strings.h"
@@ -51,6 +51,7 @@ public:
   }
   void Press(TOptionsId button) override { Click(Dialog, NameOf(button).c_str()); }
   void CloseBox() override { Dialog.close(); }
+  void Focus(TOptionsId control) override { Widget<QWidget>(control).setFocus(Qt::TabFocusReason); }
 
 private:
   template <typename TControl>
@@ -117,14 +118,15 @@ public:
     return folders;
   }
   // Onto the source field, which leaves drops to the window.
-  void Drop(const std::vector<std::string>& paths) override {
+  bool Drop(const std::vector<std::string>& paths) override {
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths)
       urls.push_back(FileUrl(path));
     if (!urls.isEmpty())
       data.setUrls(urls);
-    DragAndDrop(Widget<QWidget>(TMainId::SourceEdit), data);
+    return DragAndDrop(Widget<QWidget>(TMainId::SourceEdit), data,
+                       Qt::CopyAction | Qt::MoveAction);
   }
 
   std::vector<std::string> MemoLines() const override {
@@ -165,6 +167,8 @@ public:
     }
     return files;
   }
+
+  void ScriptBrowser(bool takes) override { dialogs.UrlsOpen = takes; }
 
   TBoxScript& Boxes() override { return dialogs; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }

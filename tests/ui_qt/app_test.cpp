@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 
 namespace {
 
@@ -33,16 +32,6 @@ using ::testing::HasSubstr;
 using ::testing::EndsWith;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-// The page's lines but the credit line, which carries the time of the run.
-std::vector<std::string> PageLines(const std::string& page) {
-  std::vector<std::string> lines;
-  std::istringstream in(page);
-  for (std::string line; std::getline(in, line);)
-    if (!line.starts_with("Created "))
-      lines.push_back(line);
-  return lines;
-}
 
 // Every file and folder below folder.
 std::set<fs::path> Listing(const fs::path& folder) {
@@ -177,12 +166,8 @@ TEST_F(CommandLineTest, AutoConvertsBesideThePlaylistAndEnds) {
   // screen lacks.
   EXPECT_EQ(run.errors, "Tunelark: Conversion successful! 3 files added.\n");
 
-  // The same page as the library writes, from the settings beside the program.
-  ApplyDefaults();
-  Settings.UseTable = 1;
-  WritePage(dir / "list.m3u", dir / "expected.HTM");
-  EXPECT_EQ(PageLines(ReadBytes(dir / "list.HTM")), PageLines(ReadBytes(dir / "expected.HTM")));
-  EXPECT_THAT(ReadBytes(dir / "list.HTM"), HasSubstr("<table>"));
+  // The stored page of the settings beside the program, byte for byte.
+  EXPECT_EQ(Masked(ReadBytes(dir / "list.HTM")), ReadBytes(TestData("pages/table.html")));
   ExpectSettingsUntouched();
 }
 

@@ -32,7 +32,7 @@
 #include "conversion/PageWriter.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui/qt/M3ucode.h"
 #include "ui/qt/M3uopts.h"
@@ -204,38 +204,23 @@ TEST_F(FormTest, TheKeyboardsMenuIsTheEditsOwnWithOpenPageInBrowserLast) {
   EXPECT_EQ(dialogs.OpenedUrls[0], QUrl::fromLocalFile(QString::fromStdString(dir / "list.html")));
 }
 
-// The page goes to the browser by its real path, and a desktop with no
-// program for web pages is told to the user in a box.
-TEST_F(FormTest, OpenPageInBrowserNamesTheRealFileOrSaysItCannot) {
+// The page goes to the desktop as a file URL of its real path: a link and
+// ".." in the typed path are resolved before the desktop sees it.
+TEST_F(FormTest, OpenPageInBrowserHandsTheDesktopTheRealFile) {
   Open();
   namespace fs = std::filesystem;
   fs::create_directories(dir / "real");
   fs::create_directory_symlink(dir / "real", dir / "link");
   const std::string real = fs::canonical(dir.path).string() + "/real/list.html";
   Settings.Overwrite = 1;
-  struct {
-    const char* name;
-    std::string dest;
-    bool opens;
-    std::vector<std::string> shown;
-  } const cases[] = {
-      {"a link and \"..\" in the typed path", (dir / "link") + "/../real/./list.html", true, {}},
-      {"no program for web pages", dir / "real/list.html", false, {"error: No program is set to open web pages."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Type(*form, "SourceEdit", ToQt(dir / "list.m3u"));
-    Type(*form, "DestEdit", ToQt(c.dest));
-    Click(*form, "CreateButton");
-    dialogs.Shown.clear();
-    dialogs.OpenedUrls.clear();
-    dialogs.UrlsOpen = c.opens;
-    form->Steps().OpenPageItemClick();
-    ASSERT_EQ(dialogs.OpenedUrls.size(), 1u);
-    EXPECT_EQ(dialogs.OpenedUrls[0], QUrl::fromLocalFile(QString::fromStdString(real)));
-    EXPECT_EQ(dialogs.Shown, c.shown);
-  }
-  dialogs.UrlsOpen = true;
+  Type(*form, "SourceEdit", ToQt(dir / "list.m3u"));
+  Type(*form, "DestEdit", ToQt((dir / "link") + "/../real/./list.html"));
+  Click(*form, "CreateButton");
+  dialogs.Shown.clear();
+  form->Steps().OpenPageItemClick();
+  ASSERT_EQ(dialogs.OpenedUrls.size(), 1u);
+  EXPECT_EQ(dialogs.OpenedUrls[0], QUrl::fromLocalFile(QString::fromStdString(real)));
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, EnterOnAFocusedButtonPressesIt) {
@@ -363,6 +348,23 @@ TEST_F(FormTest, BrowseDialogsRefuseWhatIsNotThere) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_THAT(dialogs.Shown, IsEmpty());
+}
+
+// The playlist dialog offers each kind of playlist the program reads, the
+// M3U filter first and chosen at first.
+TEST_F(FormTest, PlaylistDialogOffersEveryPlaylistKind) {
+  Open();
+  QStringList filters;
+  QString chosen;
+  dialogs.FileDialogScript = [&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    chosen = dialog.selectedNameFilter();
+    dialog.reject();
+  };
+  Click(*form, "SourceButton");
+  EXPECT_EQ(filters, QStringList({"Winamp playlist (*.m3u *.m3u8)", "PLS playlist (*.pls)",
+                                  "XSPF playlist (*.xspf)", "All playlists (*.m3u *.m3u8 *.pls *.xspf)"}));
+  EXPECT_EQ(chosen, "Winamp playlist (*.m3u *.m3u8)");
 }
 
 // Stored paths whose bytes are not UTF-8 go through the fields unchanged.

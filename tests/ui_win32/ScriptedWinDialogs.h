@@ -34,11 +34,16 @@ public:
   std::vector<TFileDialogCall> FileDialogs;
   HWND Owner = nullptr;
 
-  // The files handed to the shell, which opens nothing.
+  // The files handed to the shell, which opens nothing; or, without
+  // ShellTakes, finds no program to open them.
   std::vector<std::wstring> ShellOpened;
+  bool ShellTakes = true;
 
   void SetOwner(HWND owner) override { Owner = owner; }
-  void ShellOpen(const std::wstring& file) override { ShellOpened.push_back(file); }
+  bool ShellOpen(const std::wstring& file) override {
+    ShellOpened.push_back(file);
+    return ShellTakes;
+  }
   // Texts of the dialog in UTF-8, as the program keeps paths.
   bool RunFileDialog(OPENFILENAMEW& dialog, bool save) override {
     const auto text = [](const wchar_t* wide) { return wide ? PathFromWide(wide) : std::string(); };

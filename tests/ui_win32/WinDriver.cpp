@@ -10,10 +10,11 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "DraggedFiles.h"
 #include "ScriptedWinDialogs.h"
 #include "platform/win32/SystemPaths.h"
 #include "WinTest.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/common/Layout.h"
 #include "ui/win32/M3ucode.h"
 #include "ui/win32/M3uopts.h"
@@ -27,23 +28,6 @@ std::string FullText(HWND control) {
   text.resize(static_cast<std::size_t>(
       SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
-}
-
-// What the shell hands a window when files are dropped on it, in UTF-16 as
-// the shell names files; the window frees it.
-HDROP DroppedFiles(const std::vector<std::string>& paths) {
-  std::wstring names;
-  for (const auto& path : paths)
-    names += WidePath(path) + L'\0';
-  names += L'\0';
-  const std::size_t size = names.size() * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + size);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  std::memcpy(drop + 1, names.data(), size);
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
 }
 
 // The options dialog while it is shown, through its controls' own messages.
@@ -74,6 +58,7 @@ public:
   }
   bool Enabled(TOptionsId control) const override { return IsWindowEnabled(Dialog.Control(control)); }
   bool Focused(TOptionsId control) const override { return GetFocus() == Dialog.Control(control); }
+  void Focus(TOptionsId control) override { SetFocus(Dialog.Control(control)); }
   void Press(TOptionsId button) override {
     Click(Dialog.Control(button));
     Closed = true;
@@ -133,8 +118,30 @@ public:
       folders.push_back(call.Folder);
     return folders;
   }
-  void Drop(const std::vector<std::string>& paths) override {
-    SendMessageA(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(paths)), 0);
+  // As the shell's drag and drop works the window's drop target: in, over
+  // its middle, and dropped unless the cursor showed "no".
+  bool Drop(const std::vector<std::string>& paths) override {
+    TDraggedFiles dragged(paths);
+    IDropTarget& target = form->DropTarget();
+    RECT frame;
+    GetWindowRect(form->Handle(), &frame);
+    const POINTL at{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    const DWORD offered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    DWORD effect = offered;
+    EXPECT_EQ(target.DragEnter(&dragged, MK_LBUTTON, at, &effect), S_OK);
+    const DWORD entered = effect;
+    effect = offered;
+    EXPECT_EQ(target.DragOver(MK_LBUTTON, at, &effect), S_OK);
+    EXPECT_EQ(effect, entered) << "the cursor changed while the drag stood still";
+    if (entered == DROPEFFECT_NONE) {
+      EXPECT_EQ(target.DragLeave(), S_OK);
+      return false;
+    }
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_COPY)) << "a file is only ever copied";
+    effect = offered;
+    EXPECT_EQ(target.Drop(&dragged, 0, at, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    return effect == DROPEFFECT_COPY;
   }
 
   // The edit's own line breaks are CR LF.
@@ -197,6 +204,7 @@ public:
       files.push_back(PathFromWide(file));
     return files;
   }
+  void ScriptBrowser(bool takes) override { dialogs.ShellTakes = takes; }
 
   TBoxScript& Boxes() override { return dialogs; }
   void ScriptOptions(TOptionsScript user) override { Script = std::move(user); }

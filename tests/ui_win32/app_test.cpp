@@ -21,7 +21,7 @@
 #include "WinTest.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 
 namespace {
 
@@ -30,19 +30,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string ConvertedThree = "Tunelark: Conversion successful! 3 files added.";
-
-// The page with its credit line's date and the home page put back to the
-// marks of the pages in tests/data.
-std::string Masked(std::string page) {
-  const std::size_t created = page.find("Created ");
-  const std::size_t using_ = page.find(" using ", created);
-  if (created != std::string::npos && using_ != std::string::npos)
-    page.replace(created + 8, using_ - created - 8, "DATE");
-  const std::string home = TUNELARK_HOMEPAGE;
-  for (std::size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
-    page.replace(at, home.size(), "HOME");
-  return page;
-}
 
 // A path as one argument of a command line, blanks and all.
 std::string Quoted(const std::string& path) {
@@ -126,8 +113,13 @@ protected:
         if (shown.ClassName == "#32770") {
           // A box answered already may still be closing; each box has a
           // window of its own.
-          if (!answered.insert(shown.Window).second) continue;
+          if (answered.count(shown.Window)) continue;
+          // Every box of the program says something: one without its text
+          // yet is still being made (a slow machine, or an emulated one,
+          // shows that now and then) and is read at a later look.
           const std::string text = TextOf(GetDlgItem(shown.Window, 0xFFFF));
+          if (text.empty()) continue;
+          answered.insert(shown.Window);
           run.boxes.push_back(shown.Caption + ": " + text);
           PostMessageA(shown.Window, WM_COMMAND, IDOK, 0);
           break;
@@ -291,7 +283,7 @@ int RunToEnd(std::string commandLine) {
 const std::string UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tunelark";
 const std::string ProgIdKey = "Software\\Classes\\Tunelark.Playlist";
 const std::string ApplicationKey = "Software\\Classes\\Applications\\tunelark.exe";
-const std::string PlaylistTypes[] = {".m3u", ".m3u8"};
+const std::string PlaylistTypes[] = {".m3u", ".m3u8", ".pls", ".xspf"};
 
 // The setup program, silent as a deployment runs it, puts the program into
 // Program Files for everyone; the installed program keeps each user's

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "DraggedFiles.h"
 #include "ScriptedWinDialogs.h"
 #include "Playlists.h"
 #include "TestFiles.h"
@@ -178,8 +179,48 @@ TEST_F(FormTest, ControlsAreOfTheirKinds) {
   EXPECT_FALSE(IsWindowVisible(dialog));
   // The boxes belong to the main window too.
   EXPECT_EQ(dialogs.Owner, form->Handle());
-  // The shell hands the window the files dropped on it.
-  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  // The shell's drag and drop asks the window itself about files dragged
+  // over it: its target is registered (a second one is refused).
+  EXPECT_EQ(RegisterDragDrop(form->Handle(), &form->DropTarget()), DRAGDROP_E_ALREADYREGISTERED);
+}
+
+// The cursor over the window says "no" to a drag the window would refuse,
+// before anything is dropped, as it does on Linux: a drag that may only move
+// the playlist (the file manager would take it away) and one with no file.
+// A refused drop that is let go all the same changes nothing.
+TEST_F(FormTest, TheCursorRefusesADragThatCannotBeTakenAsACopy) {
+  Open();
+  SetText(Field(TMainId::SourceEdit), "before.m3u");
+  IDropTarget& target = form->DropTarget();
+  TDraggedFiles playlist({dir / "list.m3u"}), nothing({});
+  struct {
+    const char* name;
+    IDataObject* data;
+    DWORD offered;
+    DWORD shown;
+  } const drags[] = {
+      {"a playlist to move only", &playlist, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {"a playlist to link only", &playlist, DROPEFFECT_LINK, DROPEFFECT_NONE},
+      {"no file", &nothing, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {"a playlist to copy or move", &playlist, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.name);
+    DWORD effect = d.offered;
+    ASSERT_EQ(target.DragEnter(d.data, MK_LBUTTON, {10, 10}, &effect), S_OK);
+    EXPECT_EQ(effect, d.shown);
+    effect = d.offered;
+    ASSERT_EQ(target.DragOver(MK_LBUTTON, {20, 20}, &effect), S_OK);
+    EXPECT_EQ(effect, d.shown);
+    ASSERT_EQ(target.DragLeave(), S_OK);
+    if (d.shown == DROPEFFECT_NONE) {
+      effect = d.offered;
+      ASSERT_EQ(target.Drop(d.data, 0, {20, 20}, &effect), S_OK);
+      EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+      EXPECT_EQ(Text(TMainId::SourceEdit), "before.m3u");
+    }
+  }
+  EXPECT_THAT(dialogs.Shown, IsEmpty());
 }
 
 TEST_F(FormTest, TabWalksTheKeyboardOrderAndAccessKeysPressTheirButtons) {
@@ -284,6 +325,35 @@ TEST_F(FormTest, OutputAreaShowsUtf8PlaylistsWhateverTheCodePage) {
   }
 }
 
+// An XSPF is UTF-8 whatever the code page: under 1252 its Greek and CJK
+// texts, written as they are or as character references, show in the
+// output area in its text list and in the page made from it.
+TEST_F(FormTest, OutputAreaShowsXspfPlaylistsWhateverTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the system's code page is " << GetACP() << ", not 1252";
+  const std::string xspf =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist xmlns=\"http://xspf.org/ns/0/\"><trackList>\n"
+      "<track><creator>\xCE\x9C\xCE\xAF\xCE\xBA\xCE\xB7\xCF\x82</creator>"
+      "<title>\xE6\x88\xA6\xE5\xA0\xB4 \xF0\x9F\x8E\xB5 Caf\xC3\xA9</title><duration>61999</duration>"
+      "<location>file:///C:/Music/a.mp3</location></track>\n"
+      "<track><creator>&#x39C;&#943;&#x3BA;&#x3B7;&#x3C2;</creator><title>&#x65E5;&#x672C;</title></track>\n"
+      "</trackList></playlist>\n";
+  Open();
+  const HWND memo = Field(TMainId::Memo1);
+  WriteBytes(dir / "songs.xspf", xspf);
+  Request(dir / "songs.xspf", "");
+  Press(TMainId::TextButton);
+  EXPECT_EQ(WideTextOf(memo), L"\u039C\u03AF\u03BA\u03B7\u03C2 - \u6226\u5834 \U0001F3B5 Caf\u00E9  (1:01)\r\n"
+                              L"\u039C\u03AF\u03BA\u03B7\u03C2 - \u65E5\u672C  (N/A)");
+  Request(dir / "songs.xspf", dir / "page.html");
+  Settings.Overwrite = 1;
+  Settings.Fullpage = 1;
+  Press(TMainId::CreateButton);
+  const std::wstring page = WideTextOf(memo);
+  EXPECT_EQ(page.find(L"<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"), 0u);
+  EXPECT_NE(page.find(L"<h2>\u039C\u03AF\u03BA\u03B7\u03C2</h2>"), std::wstring::npos);
+  EXPECT_NE(page.find(L"\u65E5\u672C"), std::wstring::npos);
+}
+
 // The output area's context menu, opened from the keyboard, has the edit's own
 // entries, enabled as the read-only edit enables them, then a separator and
 // "Open Page in Browser"; it comes up over the output area, and its entries
@@ -372,7 +442,8 @@ TEST_F(FormTest, BrowseDialogsAskForAPlaylistAndAPage) {
   ASSERT_EQ(dialogs.FileDialogs.size(), 2u);
   const TFileDialogCall& open = dialogs.FileDialogs[0];
   EXPECT_FALSE(open.Save);
-  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|");
+  EXPECT_EQ(open.Filter, "Winamp playlist|*.m3u;*.m3u8|PLS playlist|*.pls|XSPF playlist|*.xspf|"
+                         "All playlists|*.m3u;*.m3u8;*.pls;*.xspf|");
   EXPECT_EQ(open.DefaultExt, "m3u");
   EXPECT_EQ(open.StartName, "*.m3u");
   // Path and file must exist; the read-only box is shown.

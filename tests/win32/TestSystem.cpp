@@ -202,6 +202,38 @@ std::shared_ptr<void> FailTheNextSave(const std::string& path) {
   });
 }
 
+namespace {
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+// Starts the copy of the test program at copy in the working folder, with
+// the environment variable set for it alone, and waits for its end; its exit
+// status into run, which keeps its own when the copy does not start.
+void RunCopyAndWait(const std::wstring& copy, const std::wstring& working,
+                    const std::string& variable, TCopyRun& run) {
+  std::wstring command = L"\"" + copy + L"\"";
+  SetEnv(variable, "1");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      working.c_str(), &startup, &process);
+  UnsetEnv(variable);
+  if (!started) return;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
 TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& variable) {
   namespace fs = std::filesystem;
   TCopyRun run;
@@ -219,36 +251,11 @@ TCopyRun RunCopyTooDeep(const std::string& workingFolder, const std::string& var
   const std::string copy = (folder / name).string();
   if (error || !CopyFileA(self, copy.c_str(), TRUE)) return run;
 
-  std::string command = "\"" + copy + "\"";
-  SetEnv(variable, "1");
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                      nullptr, workingFolder.c_str(), &startup, &process);
-  UnsetEnv(variable);
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  RunCopyAndWait(Wide(copy, CP_ACP), Wide(workingFolder, CP_ACP), variable, run);
   run.settingsBesideIt = fs::exists(folder / "tunelark.dat", error);
   fs::remove_all(fs::path(workingFolder) / "deep", error);
   return run;
 }
-
-namespace {
-
-std::wstring Wide(const std::string& text, UINT codePage) {
-  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-}  // namespace
 
 TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderName,
                    const std::string& variable) {
@@ -272,22 +279,7 @@ TCopyRun RunCopyIn(const std::string& workingFolder, const std::string& folderNa
   if (error || length == 0 || length >= MAX_PATH || !CopyFileW(self, (L"\\\\?\\" + copy).c_str(), TRUE))
     return run;
 
-  std::wstring command = L"\"" + copy + L"\"";
-  const std::wstring working = Wide(workingFolder, CP_ACP);
-  SetEnv(variable, "1");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                      working.c_str(), &startup, &process);
-  UnsetEnv(variable);
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  RunCopyAndWait(copy, Wide(workingFolder, CP_ACP), variable, run);
   run.settingsBesideIt =
       GetFileAttributesW((L"\\\\?\\" + whole + L"\\tunelark.dat").c_str()) != INVALID_FILE_ATTRIBUTES;
   return run;

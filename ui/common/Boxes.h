@@ -69,10 +69,10 @@ public:
 std::string ErrorBoxText(std::string message);
 
 // Runs a command. An error it raises ends it and is shown in the error box;
-// returns false then. This is the one place where raised errors are caught:
-// the windows' steps and the messages of the Windows windows come through
-// here. The only other catch is at the Windows program's start, where a
-// window that cannot be made leaves no window to show a box in.
+// returns false then. The windows' steps and the messages of the Windows
+// windows come through here. The one other catch is StartProgram's
+// (ProgramStart.h), around making the window: a window that cannot be made
+// leaves no window to show a box in, so that error goes to the error output.
 template <typename TCommand>
 bool RunReported(TBoxes& boxes, TCommand&& command) {
   std::string message;

@@ -37,6 +37,10 @@ std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths) {
   return paths.front();
 }
 
+bool DragTaken(std::span<const std::string> paths, bool offersCopy) {
+  return offersCopy && DroppedPlaylist(paths).has_value();
+}
+
 TFormSteps::TFormSteps(TFormView& view, TBoxes& boxes, std::string settingsPath)
     : WindowView(view), WindowBoxes(boxes), SettingsFile(std::move(settingsPath)) {}
 
@@ -147,8 +151,11 @@ void TFormSteps::TextButtonClick() {
   WindowView.ShowResultArea();
 }
 
-// The file may have gone since the menu opened: then nothing opens.
+// The file may have gone since the menu opened: then nothing opens. The
+// browser gets the real path: one that tidies "link/../page.htm" as text
+// would look beside the link, not where the link leads.
 void TFormSteps::OpenPageItemClick() {
   if (const auto page = PageToOpen())
-    WindowView.OpenInBrowser(*page);
+    if (!WindowView.OpenInBrowser(RealPath(*page)))
+      WindowBoxes.ShowErrorDialog(std::string(NoBrowserMsg));
 }

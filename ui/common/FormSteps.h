@@ -20,6 +20,12 @@ std::string SameNameDest(const std::string& source);
 // files, a folder, a file that is not there or elsewhere bring none.
 std::optional<std::string> DroppedPlaylist(std::span<const std::string> paths);
 
+// Whether a drag is taken as it comes over the window, which then shows the
+// copy cursor, else the "no" cursor: it brings a playlist (DroppedPlaylist)
+// and offers to copy it. A drag that may only move the file is refused: the
+// file manager would take the file away.
+bool DragTaken(std::span<const std::string> paths, bool offersCopy);
+
 // What the main window does, written once for every front end, over the
 // front end's view of the window (TFormView) and its boxes.
 class TFormSteps {
@@ -53,8 +59,9 @@ public:
   // Loads the settings file into Settings and, when there is one, its two
   // paths into the fields.
   void FormCreate();
-  // Whether the settings file has a place: without one, FormCreate says so.
-  bool HasSettingsFile() const { return !SettingsFile.empty(); }
+  // Whether the settings file has a place (its folder could be found; the
+  // file itself need not exist yet): without one, FormCreate says so.
+  bool HasSettingsPlace() const { return !SettingsFile.empty(); }
   // Saves Settings with the two paths.
   void FormClose();
   // The same-name rule: the destination follows the source.
@@ -69,7 +76,8 @@ public:
   void OptionsButtonClick();
   // The Text List command.
   void TextButtonClick();
-  // Opens PageToOpen in the browser.
+  // Opens PageToOpen in the browser by its real path, and says so when the
+  // system has no program for it.
   void OpenPageItemClick();
 
   TFormView& View() const { return WindowView; }

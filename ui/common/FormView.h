@@ -9,13 +9,18 @@
 #include "ui/common/Layout.h"
 #include "ui/common/MemoLines.h"
 
-// A browse dialog as every front end shows it: one filter, a start name, and
-// what the chosen name must be.
+// One entry of a browse dialog's list of file types: its name and patterns.
+struct TFileFilter {
+  std::string_view Name;
+  std::span<const std::string_view> Patterns;
+};
+
+// A browse dialog as every front end shows it: its filters, the first one
+// chosen at first, a start name, and what the chosen name must be.
 struct TBrowseDialog {
   std::string_view Name;  // the dialog's fixed name
   bool Save;              // a name to write to; else a file to read
-  std::string_view FilterName;
-  std::span<const std::string_view> Patterns;  // the filter's patterns
+  std::span<const TFileFilter> Filters;
   std::string_view DefaultExt;  // added to a name typed without one
   // What the name box holds at first: the pattern, as a filter the user can edit.
   std::string_view StartName;
@@ -26,13 +31,21 @@ struct TBrowseDialog {
 };
 
 inline constexpr std::string_view PlaylistPatterns[] = {"*.m3u", "*.m3u8"};
+inline constexpr std::string_view PlsPatterns[] = {"*.pls"};
+inline constexpr std::string_view XspfPatterns[] = {"*.xspf"};
+inline constexpr std::string_view AnyPlaylistPatterns[] = {"*.m3u", "*.m3u8", "*.pls", "*.xspf"};
 inline constexpr std::string_view PagePatterns[] = {"*.html", "*.htm"};
 
+// The playlists of other players follow the M3U playlists, which stay first.
+inline constexpr TFileFilter PlaylistFilters[] = {{"Winamp playlist", PlaylistPatterns},
+                                                  {"PLS playlist", PlsPatterns},
+                                                  {"XSPF playlist", XspfPatterns},
+                                                  {"All playlists", AnyPlaylistPatterns}};
+inline constexpr TFileFilter PageFilters[] = {{"HTML files", PagePatterns}};
+
 // SourceButton's dialog and DestButton's.
-inline constexpr TBrowseDialog PlaylistDialog{
-    "ODlg", false, "Winamp playlist", PlaylistPatterns, "m3u", "*.m3u", true};
-inline constexpr TBrowseDialog PageDialog{
-    "SDlg", true, "HTML files", PagePatterns, "html", "*.html", false};
+inline constexpr TBrowseDialog PlaylistDialog{"ODlg", false, PlaylistFilters, "m3u", "*.m3u", true};
+inline constexpr TBrowseDialog PageDialog{"SDlg", true, PageFilters, "html", "*.html", false};
 
 // The main window as a front end shows it: what the shared steps (TFormSteps,
 // which hold it) ask of the window. A front end implements the virtual calls
@@ -111,9 +124,11 @@ public:
   // chosen file's full path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                                 const std::string& folder) = 0;
-  // Opens the file at path with the system's default browser: the desktop's
-  // handler for the file, or the shell's "open". Nothing waits for it.
-  virtual void OpenInBrowser(const std::string& path) = 0;
+  // Hands the file at path, its real path, to the system's default browser:
+  // the desktop's handler for the file, or the shell's "open", asked to show
+  // no box of its own. Nothing waits for the browser. False when the system
+  // did not take the file (no program is set for it); the steps say so.
+  virtual bool OpenInBrowser(const std::string& path) = 0;
 
   // Shows the options dialog (TOptionsSteps::Execute over the front end's
   // TOptionsView); true when it was closed with OK.

@@ -4,20 +4,12 @@
 
 #include "conversion/TextList.h"
 #include "platform/FileQueries.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextReader.h"
 #include "ui/common/Messages.h"
 #include "platform/Unicode.h"
 
 namespace {
-
-// How the front end reads text in the system's 8-bit encoding: as UTF-8 on
-// Linux, where Qt's strings are made so of every text; in the code page on
-// Windows, a character a byte.
-#ifdef _WIN32
-constexpr bool EightBitIsUtf8 = false;
-#else
-constexpr bool EightBitIsUtf8 = true;
-#endif
 
 // Whether the UTF-8 text is longer than limit characters as the output area
 // holds them: UTF-16 units, one for a character up to U+FFFF and two beyond,
@@ -52,7 +44,7 @@ bool TMemoLines::Add(std::string_view line) {
   // No text takes more units than bytes, so a line that is short in bytes
   // needs no closer look.
   const bool tooLong = line.size() > Capacity.LineChars &&
-                       (!(utf8 || EightBitIsUtf8) || LongerInUtf8(line, Capacity.LineChars));
+                       (!(utf8 || WindowTextIsUtf8()) || LongerInUtf8(line, Capacity.LineChars));
   if (tooLong || used + line.size() + 1 > Capacity.Chars)
     return false;
   used += line.size() + 1;

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "ui/qt/LayoutWidgets.h"
-#include "ui/qt/Platform.h"
+#include "ui/qt/DisplayPlatform.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "ui/qt/M3ucode.h"
 
-#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -53,8 +52,7 @@ std::vector<std::string> DraggedPaths(const QMimeData* data) {
 // Takes a drag that brings a playlist, as a copy: a file manager that
 // offered to move the file must leave it where it is.
 bool AcceptPlaylist(QDropEvent* event) {
-  if (!DroppedPlaylist(DraggedPaths(event->mimeData())) ||
-      !(event->possibleActions() & Qt::CopyAction)) {
+  if (!DragTaken(DraggedPaths(event->mimeData()), event->possibleActions() & Qt::CopyAction)) {
     event->ignore();
     return false;
   }
@@ -81,20 +79,27 @@ protected:
   }
 };
 
-// The save dialog takes a name only in a folder that exists, as the open
-// dialog takes only a file that exists; Qt's own dialog would return a name
-// in any folder typed. A platform's native dialog keeps to existing folders
-// by itself and is left alone.
+// The save dialog takes a name only in a folder that exists (TBrowseDialog),
+// as the Windows dialog does with OFN_PATHMUSTEXIST; Qt's own dialog would
+// return a name in any folder typed. This is system glue: Qt's dialog is
+// taught what the other systems' dialogs do by themselves, in their words.
 class TSaveDialog : public QFileDialog {
 public:
   using QFileDialog::QFileDialog;
 
   void accept() override {
     const QStringList files = selectedFiles();
+    // While a platform's native dialog stands in for this one (a desktop's
+    // own, through Qt's platform theme), Qt keeps the widget off the screen
+    // with WA_DontShowOnScreen: that is how QDialog shows a native helper.
+    // The native dialog keeps to existing folders by itself and has already
+    // said so; only Qt's own dialog is checked here.
     if (!testAttribute(Qt::WA_DontShowOnScreen) && !files.isEmpty()) {
       const QFileInfo chosen(files.constFirst());
       if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
-        // In the words of Qt's own dialog, in the user's language where Qt has it.
+        // Qt's own message for a folder that is not there, looked up by its
+        // source text in Qt's translations, so that the user reads it in the
+        // language the rest of the dialog speaks; the program adds no words.
         const QString text = QCoreApplication::translate(
             "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
         MakeBox(QMessageBox::Warning, windowTitle(),
@@ -246,12 +251,16 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 namespace {
 
-// A dialog's filter as Qt writes it: "name (*.a *.b)".
-QString FilterOf(const TBrowseDialog& definition) {
-  QString patterns;
-  for (std::string_view pattern : definition.Patterns)
-    patterns += (patterns.isEmpty() ? "" : " ") + Latin1(pattern);
-  return Latin1(definition.FilterName) + " (" + patterns + ")";
+// A dialog's filters as Qt writes them: "name (*.a *.b)" each.
+QStringList FiltersOf(const TBrowseDialog& definition) {
+  QStringList filters;
+  for (const TFileFilter& filter : definition.Filters) {
+    QString patterns;
+    for (std::string_view pattern : filter.Patterns)
+      patterns += (patterns.isEmpty() ? "" : " ") + Latin1(pattern);
+    filters << Latin1(filter.Name) + " (" + patterns + ")";
+  }
+  return filters;
 }
 
 }  // namespace
@@ -265,7 +274,7 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
     dialog->setAcceptMode(definition.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(definition.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setDefaultSuffix(Latin1(definition.DefaultExt));
-    dialog->setNameFilter(FilterOf(definition));
+    dialog->setNameFilters(FiltersOf(definition));
     dialog->selectFile(Latin1(definition.StartName));
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
   }
@@ -279,11 +288,6 @@ bool TForm1::ExecuteOptions() {
   return OptionsDlg->Execute();
 }
 
-// The file by its real path: a browser that tidies "link/../page.htm" as
-// text would look beside the link, not where the link leads.
-void TForm1::OpenInBrowser(const std::string& path) {
-  std::error_code failed;
-  const std::filesystem::path real = std::filesystem::canonical(path, failed);
-  if (!Dialogs.OpenUrl(FileUrl(failed ? path : real.string())))
-    Dialogs.ShowErrorDialog(std::string(NoBrowserMsg));
+bool TForm1::OpenInBrowser(const std::string& path) {
+  return Dialogs.OpenUrl(FileUrl(path));
 }

@@ -59,7 +59,7 @@ private:
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                         const std::string& folder) override;
   bool ExecuteOptions() override;
-  void OpenInBrowser(const std::string& path) override;
+  bool OpenInBrowser(const std::string& path) override;
 
   // Gives a window that shows its output area the outer height of the
   // layout, with the frame as it is now known.

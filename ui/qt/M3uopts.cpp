@@ -17,38 +17,40 @@ TOptionsDlg::TOptionsDlg(TQtDialogs& dialogs, QWidget* parent)
     : QDialog(parent), Dialogs(dialogs) {
   ApplyWindowFrame(this, OptionsWindow);
 
-  OKBtn          = Make<QPushButton>(this, TOptionsId::OKBtn);
-  CancelBtn      = Make<QPushButton>(this, TOptionsId::CancelBtn);
-  Bevel1         = Make<QFrame>     (this, TOptionsId::Bevel1);
-  OptSameName    = Make<QCheckBox>  (this, TOptionsId::OptSameName);
-  GroupBox1      = Make<QGroupBox>  (this, TOptionsId::GroupBox1);
-  OptWMA         = Make<QCheckBox>  (this, TOptionsId::OptWMA);
-  OptMPG         = Make<QCheckBox>  (this, TOptionsId::OptMPG);
-  OptMP3         = Make<QCheckBox>  (this, TOptionsId::OptMP3);
-  OptWAV         = Make<QCheckBox>  (this, TOptionsId::OptWAV);
-  OptAllElse     = Make<QCheckBox>  (this, TOptionsId::OptAllElse);
-  OptAVI         = Make<QCheckBox>  (this, TOptionsId::OptAVI);
-  OptType        = Make<QCheckBox>  (this, TOptionsId::OptType);
-  OptLength      = Make<QCheckBox>  (this, TOptionsId::OptLength);
-  OptWMV         = Make<QCheckBox>  (this, TOptionsId::OptWMV);
-  OptFullpage    = Make<QCheckBox>  (this, TOptionsId::OptFullpage);
-  GroupBox2      = Make<QGroupBox>  (this, TOptionsId::GroupBox2);
-  ArtistBox      = Make<QComboBox>  (this, TOptionsId::ArtistBox);
-  ArtistLabel    = Make<QLabel>     (this, TOptionsId::ArtistLabel);
-  TitleLabel     = Make<QLabel>     (this, TOptionsId::TitleLabel);
-  LengthLabel    = Make<QLabel>     (this, TOptionsId::LengthLabel);
-  TypeLabel      = Make<QLabel>     (this, TOptionsId::TypeLabel);
-  TitleBox       = Make<QComboBox>  (this, TOptionsId::TitleBox);
-  LengthBox      = Make<QComboBox>  (this, TOptionsId::LengthBox);
-  TypeBox        = Make<QComboBox>  (this, TOptionsId::TypeBox);
-  OptUseList     = Make<QCheckBox>  (this, TOptionsId::OptUseList);
-  OptOverwrite   = Make<QCheckBox>  (this, TOptionsId::OptOverwrite);
-  OptUseTable    = Make<QCheckBox>  (this, TOptionsId::OptUseTable);
-  PagePanel      = Make<QWidget>    (this, TOptionsId::PagePanel);
-  OptStyle       = Make<QCheckBox>  (this, TOptionsId::OptStyle);
-  StyleEdit      = Make<QLineEdit>  (this, TOptionsId::StyleEdit);
-  HTMLTitleLabel = Make<QLabel>     (this, TOptionsId::HTMLTitleLabel);
-  HTMLTitleEdit  = Make<QLineEdit>  (this, TOptionsId::HTMLTitleEdit);
+  // Every control of the layout, in its order. The dialog keeps hold of
+  // those it works with itself; the steps reach each control by its id.
+  OKBtn = Make<QPushButton>(this, TOptionsId::OKBtn);
+  CancelBtn = Make<QPushButton>(this, TOptionsId::CancelBtn);
+  Bevel1 = Make<QFrame>(this, TOptionsId::Bevel1);
+  Make<QCheckBox>(this, TOptionsId::OptSameName);
+  Make<QGroupBox>(this, TOptionsId::GroupBox1);
+  Make<QCheckBox>(this, TOptionsId::OptWMA);
+  Make<QCheckBox>(this, TOptionsId::OptMPG);
+  Make<QCheckBox>(this, TOptionsId::OptMP3);
+  Make<QCheckBox>(this, TOptionsId::OptWAV);
+  Make<QCheckBox>(this, TOptionsId::OptAllElse);
+  Make<QCheckBox>(this, TOptionsId::OptAVI);
+  Make<QCheckBox>(this, TOptionsId::OptType);
+  Make<QCheckBox>(this, TOptionsId::OptLength);
+  Make<QCheckBox>(this, TOptionsId::OptWMV);
+  Make<QCheckBox>(this, TOptionsId::OptFullpage);
+  Make<QGroupBox>(this, TOptionsId::GroupBox2);
+  ArtistBox = Make<QComboBox>(this, TOptionsId::ArtistBox);
+  Make<QLabel>(this, TOptionsId::ArtistLabel);
+  Make<QLabel>(this, TOptionsId::TitleLabel);
+  Make<QLabel>(this, TOptionsId::LengthLabel);
+  Make<QLabel>(this, TOptionsId::TypeLabel);
+  TitleBox = Make<QComboBox>(this, TOptionsId::TitleBox);
+  LengthBox = Make<QComboBox>(this, TOptionsId::LengthBox);
+  TypeBox = Make<QComboBox>(this, TOptionsId::TypeBox);
+  Make<QCheckBox>(this, TOptionsId::OptUseList);
+  Make<QCheckBox>(this, TOptionsId::OptOverwrite);
+  Make<QCheckBox>(this, TOptionsId::OptUseTable);
+  Make<QWidget>(this, TOptionsId::PagePanel);
+  Make<QCheckBox>(this, TOptionsId::OptStyle);
+  StyleEdit = Make<QLineEdit>(this, TOptionsId::StyleEdit);
+  Make<QLabel>(this, TOptionsId::HTMLTitleLabel);
+  Make<QLineEdit>(this, TOptionsId::HTMLTitleEdit);
   SetTabOrder(this, OptionsControls);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -116,6 +118,12 @@ void TOptionsDlg::PutVisible(TOptionsId control, bool visible) {
   ControlOf<QWidget>(this, control)->setVisible(visible);
 }
 
+// Qt gives the focus back to the control that had it when the dialog last
+// closed; one the user can no longer reach (hidden or disabled since) would
+// hand it on down the keyboard order, where the dialog's rule is OK.
 bool TOptionsDlg::ShowModal() {
+  const QWidget* last = focusWidget();
+  if (!last || !last->isVisibleTo(this) || !last->isEnabled())
+    OKBtn->setFocus();
   return Dialogs.ExecDialog(*this);
 }

@@ -6,14 +6,10 @@
 
 #include "ui/common/OptionsSteps.h"
 
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 class TQtDialogs;
 
 // The options dialog on Qt widgets: every option of Settings but the two
@@ -47,33 +43,9 @@ private:
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QFrame* Bevel1;
-  QCheckBox* OptSameName;
-  QGroupBox* GroupBox1;
-  QCheckBox* OptWMA;
-  QCheckBox* OptMPG;
-  QCheckBox* OptMP3;
-  QCheckBox* OptWAV;
-  QCheckBox* OptAllElse;
-  QCheckBox* OptAVI;
-  QCheckBox* OptType;
-  QCheckBox* OptLength;
-  QCheckBox* OptWMV;
-  QCheckBox* OptFullpage;
-  QGroupBox* GroupBox2;
   QComboBox* ArtistBox;
-  QLabel* ArtistLabel;
-  QLabel* TitleLabel;
-  QLabel* LengthLabel;
-  QLabel* TypeLabel;
   QComboBox* TitleBox;
   QComboBox* LengthBox;
   QComboBox* TypeBox;
-  QCheckBox* OptUseList;
-  QCheckBox* OptOverwrite;
-  QCheckBox* OptUseTable;
-  QWidget* PagePanel;
-  QCheckBox* OptStyle;
   QLineEdit* StyleEdit;
-  QLabel* HTMLTitleLabel;
-  QLineEdit* HTMLTitleEdit;
 };

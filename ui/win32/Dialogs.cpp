@@ -23,7 +23,15 @@ bool TWinSystemDialogs::RunFileDialog(OPENFILENAMEW& dialog, bool save) {
   return (save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)) != FALSE;
 }
 
-// The shell tells the user itself when no program opens the file.
-void TWinSystemDialogs::ShellOpen(const std::wstring& file) {
-  ShellExecuteW(Owner, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+// The shell shows no box of its own: the window tells the user, in the same
+// words on every system, when no program opens the file.
+bool TWinSystemDialogs::ShellOpen(const std::wstring& file) {
+  SHELLEXECUTEINFOW open{};
+  open.cbSize = sizeof open;
+  open.fMask = SEE_MASK_FLAG_NO_UI;
+  open.hwnd = Owner;
+  open.lpVerb = L"open";
+  open.lpFile = file.c_str();
+  open.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&open) != FALSE;
 }

@@ -18,8 +18,9 @@ public:
   // save one; true when the user chose a file (its path is in dialog.lpstrFile).
   virtual bool RunFileDialog(OPENFILENAMEW& dialog, bool save) = 0;
   // Opens file with the shell's "open", which starts its program without
-  // waiting for it; a test writes the file down instead.
-  virtual void ShellOpen(const std::wstring& file) = 0;
+  // waiting for it; a test writes the file down instead. False when the
+  // shell has no program for it.
+  virtual bool ShellOpen(const std::wstring& file) = 0;
 };
 
 // The system's own message boxes and common file dialogs, owned by
@@ -29,7 +30,7 @@ public:
   void SetOwner(HWND owner) override { Owner = owner; }
   bool Show(TBoxKind kind, const std::string& text, bool utf8) override;
   bool RunFileDialog(OPENFILENAMEW& dialog, bool save) override;
-  void ShellOpen(const std::wstring& file) override;
+  bool ShellOpen(const std::wstring& file) override;
 
 private:
   HWND Owner = nullptr;

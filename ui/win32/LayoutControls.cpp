@@ -49,8 +49,7 @@ TControlClass ClassOf(TControlKind kind) {
   return {nullptr, 0, 0};
 }
 
-HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption,
-                   DWORD extraStyle) {
+HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption) {
   const TControlClass type = ClassOf(kind);
   const std::string text(caption);
   if (kind == TControlKind::Memo) {
@@ -59,12 +58,12 @@ HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view capt
     // made by the 8-bit call keeps its text in that code page. Its caption
     // is plain ASCII.
     const std::wstring wideText(text.begin(), text.end());
-    return CreateWindowExW(type.ExStyle, L"EDIT", wideText.c_str(), type.Style | extraStyle, 0, 0,
-                           0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    return CreateWindowExW(type.ExStyle, L"EDIT", wideText.c_str(), type.Style, 0, 0, 0, 0, window,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
   }
-  return CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(), type.Style | extraStyle, 0, 0,
-                         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  return CreateWindowExA(type.ExStyle, type.ClassName, text.c_str(), type.Style, 0, 0, 0, 0, window,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleA(nullptr), nullptr);
 }
 

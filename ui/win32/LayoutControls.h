@@ -88,10 +88,9 @@ std::vector<const TControlPlace<TId>*> CreationOrder(const TControlPlace<TId> (&
   return order;
 }
 
-// Makes one child window for a control of kind, with its id and caption;
-// PlaceControl gives it its place. extraStyle is added to the kind's styles.
-HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption,
-                   DWORD extraStyle);
+// Makes one child window for a control of kind, with its id and caption, in
+// the kind's styles; PlaceControl gives it its place.
+HWND CreateControl(HWND window, TControlKind kind, int id, std::string_view caption);
 
 // Puts control at place (client pixels of its window) in font.
 void PlaceControl(HWND control, TControlKind kind, const RECT& place, HFONT font);
@@ -122,15 +121,13 @@ void PlaceControls(HWND window, const TControlPlace<TId> (&table)[N], HFONT font
 }
 
 // Makes every control of table in window (see CreationOrder) and places them
-// at dpi. extraStyle(id) gives a control's styles beyond those of its kind.
-template <typename TId, std::size_t N, std::size_t L, typename TExtraStyle>
+// at dpi.
+template <typename TId, std::size_t N, std::size_t L>
 void CreateControls(HWND window, const TControlPlace<TId> (&table)[N],
-                    const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi,
-                    TExtraStyle extraStyle) {
+                    const TLabelFor<TId> (&labels)[L], HFONT font, UINT dpi) {
   for (const auto* place : CreationOrder(table, labels))
     if (HasWindow(place->Kind))
-      CreateControl(window, place->Kind, static_cast<int>(place->Id), place->Caption,
-                    extraStyle(place->Id));
+      CreateControl(window, place->Kind, static_cast<int>(place->Id), place->Caption);
   PlaceControls(window, table, font, dpi);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/common/Boxes.h"
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/M3uopts.h"
 #include "ui/win32/Dialogs.h"
@@ -51,14 +51,17 @@ LRESULT CALLBACK MemoProcedure(HWND memo, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
-    : TWindow(dialogs), Dialogs(dialogs), FormSteps(*this, dialogs, std::move(settingsPath)) {
+    : TWindow(dialogs),
+      Dialogs(dialogs),
+      FormSteps(*this, dialogs, std::move(settingsPath)),
+      FileDrops(&DragTaken,
+                [this](TDropTarget::TFiles files) { FormSteps.Dropped(files); }) {
   // The common controls of the program's manifest: themed, with custom draw.
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // A playlist dropped on the window becomes the source.
-  Create(WindowClass, MainWindow, WS_EX_ACCEPTFILES, nullptr);
+  Create(WindowClass, MainWindow, 0, nullptr);
   Dialogs.SetOwner(Window);
-  CreateControls(Window, MainControls, MainLabels, Font, Dpi, [](TMainId) -> DWORD { return 0; });
+  CreateControls(Window, MainControls, MainLabels, Font, Dpi);
   SetAccessibleName(Control(TMainId::SourceButton), SourceButtonAccessibleName);
   SetAccessibleName(Control(TMainId::DestButton), DestButtonAccessibleName);
   SetAccessibleName(Control(TMainId::Memo1), MemoAccessibleName);
@@ -70,13 +73,26 @@ TForm1::TForm1(TWinDialogs& dialogs, std::string settingsPath)
   SendMessageA(memo, EM_SETLIMITTEXT, MemoLimit, 0);
   SetWindowSubclass(memo, &MemoProcedure, MemoMenuHook, reinterpret_cast<DWORD_PTR>(this));
 
+  // A playlist dropped anywhere on the window becomes the source: the edits
+  // take no drops of their own, so the shell asks the window. Its drag and
+  // drop needs OLE on this thread; where that cannot be had, the window
+  // takes no drops.
+  OleReady = SUCCEEDED(OleInitialize(nullptr));
+  if (OleReady)
+    RegisterDragDrop(Window, &FileDrops);
+
   FormSteps.Created();
   OptionsDlg = std::make_unique<TOptionsDlg>(Window, dialogs);
 }
 
-// The options dialog first, while the window that owns it is there.
+// The options dialog first, while the window that owns it is there; the drop
+// target is given up before OLE is.
 TForm1::~TForm1() {
   OptionsDlg.reset();
+  if (Window)
+    RevokeDragDrop(Window);
+  if (OleReady)
+    OleUninitialize();
 }
 
 void TForm1::Show(int how) {
@@ -129,9 +145,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                   : TMainId::None;
       return pressed == TMainId::None ? 0 : MAKELRESULT(static_cast<WORD>(pressed), DC_HASDEFID);
     }
-    case WM_DROPFILES:
-      DropFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
     case WM_ACTIVATE:
       // The focus leaves with the window and comes back to where it was; at
       // first to the first control of the keyboard order.
@@ -144,6 +157,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnClose();
       return 0;
     case WM_DESTROY:
+      RevokeDragDrop(Window);
       PostQuitMessage(0);
       return 0;
     default:
@@ -165,17 +179,6 @@ void TForm1::OnCommand(int id, int code) {
 void TForm1::OnClose() {
   FormSteps.Closing();
   DestroyWindow(Window);
-}
-
-void TForm1::DropFiles(HDROP drop) {
-  std::vector<std::string> paths(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
-  for (UINT i = 0; i < paths.size(); ++i) {
-    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
-    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1)));
-    paths[i] = PathFromWide(path);
-  }
-  DragFinish(drop);
-  FormSteps.Dropped(paths);
 }
 
 LRESULT TForm1::DrawCaption(const NMCUSTOMDRAW& draw, TColour colour) {
@@ -262,16 +265,19 @@ std::optional<std::string> TForm1::ChooseFile(const TBrowseDialog& definition,
   // Room for the longest path the system takes.
   std::vector<wchar_t> file(32768);
   WidePath(std::string(definition.StartName)).copy(file.data(), file.size() - 1);
-  // The filter's name and its patterns, each ending in a zero; the list ends
-  // with an empty name.
-  std::string filter(definition.FilterName);
-  filter += '\0';
-  for (std::size_t i = 0; i < definition.Patterns.size(); ++i) {
-    if (i > 0)
-      filter += ';';
-    filter += definition.Patterns[i];
+  // Each filter's name and its patterns, each ending in a zero; the list
+  // ends with an empty name.
+  std::string filter;
+  for (const TFileFilter& each : definition.Filters) {
+    filter += each.Name;
+    filter += '\0';
+    for (std::size_t i = 0; i < each.Patterns.size(); ++i) {
+      if (i > 0)
+        filter += ';';
+      filter += each.Patterns[i];
+    }
+    filter += '\0';
   }
-  filter += '\0';
   const std::wstring wideFilter = WidePath(filter);
   const std::wstring defaultExt = WidePath(std::string(definition.DefaultExt));
   const std::wstring startFolder = WidePath(folder);
@@ -300,8 +306,8 @@ bool TForm1::ExecuteOptions() {
   return OptionsDlg->Execute();
 }
 
-void TForm1::OpenInBrowser(const std::string& path) {
-  Dialogs.ShellOpen(WidePath(path));
+bool TForm1::OpenInBrowser(const std::string& path) {
+  return Dialogs.ShellOpen(WidePath(path));
 }
 
 // The edit's own menu cannot be added to: this one has its entries, enabled

@@ -11,6 +11,7 @@
 #include "ui/common/FormSteps.h"
 #include "ui/common/FormView.h"
 #include "ui/common/Layout.h"
+#include "ui/win32/DropTarget.h"
 #include "ui/win32/Window.h"
 
 class TOptionsDlg;
@@ -35,6 +36,8 @@ public:
   ~TForm1() override;
 
   TOptionsDlg& Options() const { return *OptionsDlg; }
+  // What the shell's drag and drop asks about files dragged over the window.
+  IDropTarget& DropTarget() { return FileDrops; }
   TFormSteps& Steps() { return FormSteps; }
   // Shows the window as the program's start asks (nCmdShow).
   void Show(int how);
@@ -52,7 +55,6 @@ private:
   SIZE OuterSize() const override;
   void OnCommand(int id, int code);
   void OnClose();
-  void DropFiles(HDROP drop);
   // Draws the letters of a button in colour on the face the button drew
   // itself; the answer to its custom-draw notification.
   LRESULT DrawCaption(const NMCUSTOMDRAW& draw, TColour colour);
@@ -67,11 +69,15 @@ private:
   std::optional<std::string> ChooseFile(const TBrowseDialog& dialog,
                                         const std::string& folder) override;
   bool ExecuteOptions() override;
-  void OpenInBrowser(const std::string& path) override;
+  bool OpenInBrowser(const std::string& path) override;
 
   TWinDialogs& Dialogs;
   TFormSteps FormSteps;
   std::unique_ptr<TOptionsDlg> OptionsDlg;
+  // Files dragged from the shell, taken or refused as they come in; the
+  // window is their target while OLE is set up for this thread.
+  TDropTarget FileDrops;
+  bool OleReady = false;
   // Whether the window has grown to show the output area.
   bool ResultShown = false;
 };

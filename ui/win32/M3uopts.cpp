@@ -14,8 +14,7 @@ constexpr char WindowClass[] = "TOptionsDlg";
 
 TOptionsDlg::TOptionsDlg(HWND owner, TBoxes& boxes) : TWindow(boxes), Owner(owner) {
   Create(WindowClass, OptionsWindow, 0, owner);
-  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi,
-                 [](TOptionsId) -> DWORD { return 0; });
+  CreateControls(Window, OptionsControls, OptionsLabels, Font, Dpi);
   SetAccessibleName(Control(TOptionsId::StyleEdit), StyleEditAccessibleName);
   Steps.Created();
   Rescale(DpiOf(Window), nullptr);
@@ -57,7 +56,9 @@ LRESULT TOptionsDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELRESULT(static_cast<WORD>(pressed), DC_HASDEFID);
     }
     case WM_CLOSE:
-      // The close box means Cancel; the dialog stays for the next opening.
+      // The close box means Cancel, as the options dialog's contract says
+      // (TOptionsView) and the shared window suite tests; the dialog stays
+      // for the next opening.
       Result = IDCANCEL;
       return 0;
     default:

@@ -87,6 +87,11 @@ void TWindow::RememberFocus() {
     LastFocus = focus;
 }
 
+// System glue, no rule of the program's: the dialog manager does this for a
+// dialog, and Qt for every window; a window of the program's own class does
+// it here. The fallback is the system's too: a hidden or disabled control
+// can take no focus. Where the focus lands is the layout's (the first
+// control of the keyboard order) or the options dialog's contract (OK).
 void TWindow::RestoreFocus(HWND first) {
   if (!LastFocus || !IsWindowVisible(LastFocus) || !IsWindowEnabled(LastFocus))
     LastFocus = first;

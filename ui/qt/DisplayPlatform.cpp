@@ -1,4 +1,4 @@
-#include "ui/qt/Platform.h"
+#include "ui/qt/DisplayPlatform.h"
 
 #include <cstdio>
 #include <cstdlib>

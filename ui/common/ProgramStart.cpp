@@ -1,4 +1,4 @@
-#include "ui/common/CommandLine.h"
+#include "ui/common/ProgramStart.h"
 
 #include <exception>
 
@@ -22,7 +22,7 @@ std::optional<int> RunCommandLine(TFormSteps& form, const std::vector<std::strin
         converted = form.CreateButtonClick();
         // Without a settings folder there is nothing to load again, and
         // start-up has said so once already.
-        if (form.HasSettingsFile())
+        if (form.HasSettingsPlace())
           form.FormCreate();
       });
       if (!completed)
