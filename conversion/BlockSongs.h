@@ -34,53 +34,41 @@ public:
     const TTextReader::TBlock block = PlaylistIn.Block();
     TBlockSongs lines(block);
     std::size_t pos = block.pos;
-    TEntryView entry;
-    for (;;) {
-      std::size_t infoEnd, pathStart, pathEnd, next;
-      if (!lines.LineEnd(pos, infoEnd, pathStart)) break;
-      const char* const info = block.text + pos;
-      const std::size_t size = infoEnd - pos;
-      if (!entry_parts::StartsWithInfoMark<true>({info, size})) {
-        // A path line alone, unless the info mark is elsewhere in it.
-        const std::string_view line(info, size);
-        const entry_parts::TPathMarks marks = entry_parts::FindPathMarks(line);
-        if (marks.infoMark) break;
-        entry_parts::ReadPathLine(line, marks, entry, WithType);
-        pos = pathStart;
-        song_writer::AddSong<false>(entry, WithType);
-        continue;
+    // The count and the page's cursor are kept here for the run of songs,
+    // and handed back when it ends, or before anything may fail.
+    std::int32_t count = AddedCount;
+    song_writer::TRunSink<typename TWindow::TCopies> sink;
+    const song_writer::TSongPieces pieces = song_writer::Markup.Song;
+    try {
+      for (TEntryView entry;;) {
+        std::size_t next;
+        if (!TakeEntry<WithType>(lines, block.text, pos, entry, next)) break;
+        if (WithType && song_writer::Markup.Filter && song_writer::FilterRefuses(entry.FileType)) {
+          pos = next;
+          continue;
+        }
+        // The song's texts lie within its lines, and their escaped copies
+        // take four bytes for each of theirs at most.
+        const std::size_t room = pieces.Room + 4 * (next - pos) + 16 + TWindow::CopyReach;
+        if (!sink.HasRoom(room)) [[unlikely]] {
+          // A song too long for the buffer is written in parts, elsewhere.
+          if (room > TTextWriter::BufferSize) break;
+          AddedCount = count + 1;
+          sink.MakeRoom(room);
+        }
+        ++count;
+        const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
+        song_writer::PutSong(sink, pieces, entry, newGroup, count % 2);
+        if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
+        pos = next;
       }
-      // "#EXTINF:", one to nine digits and the first comma; the line is
-      // readable a block past its end, which no digit reaches.
-      std::size_t k = entry_parts::InfoMark.size();
-      std::int32_t seconds = 0;
-      for (unsigned digit; k < entry_parts::InfoMark.size() + 9 &&
-                           (digit = static_cast<unsigned char>(info[k]) - unsigned{'0'}) < 10;
-           ++k)
-        seconds = seconds * 10 + static_cast<std::int32_t>(digit);
-      if (k == entry_parts::InfoMark.size() || k >= size || info[k] != ',') break;
-      if (!lines.LineEnd(pathStart, pathEnd, next)) break;
-      // The entry is taken: its lines are whole in the block.
-      const std::string_view line(info, size);
-      const std::size_t separator = entry_parts::SeparatorFrom(line, k + 1);
-      if (separator == 0) {
-        entry.Artist = entry_parts::NoArtist;
-        entry.Title = {info + k + 1, size - (k + 1)};
-      } else {
-        entry.Artist = separator - 1 > k + 1 ? std::string_view(info + k + 1, separator - 1 - (k + 1))
-                                             : entry_parts::NoArtist;
-        entry.Title = {info + separator + 2, size - (separator + 2)};
-      }
-      entry.Length = entry_parts::LengthOf(seconds);
-      if constexpr (WithType) {
-        const std::string_view path(block.text + pathStart, pathEnd - pathStart);
-        entry.FileType = entry_parts::LowerFileType(path.substr(entry_parts::ExtensionStart(path)));
-      } else {
-        entry.FileType = {entry_parts::FileTypeText, 0};
-      }
-      pos = next;
-      song_writer::AddSong<false>(entry, WithType);
+    } catch (...) {
+      sink.Commit();
+      AddedCount = count;
+      throw;
     }
+    sink.Commit();
+    AddedCount = count;
     PlaylistIn.MoveTo(pos);
   }
 
@@ -89,36 +77,97 @@ private:
   static_assert(TTextReader::Slack >= Window);
 
   explicit TBlockSongs(const TTextReader::TBlock& block)
-      : text(block.text), end(block.end), base(block.pos), marks(TWindow::Marks(text + base)) {}
+      : text(block.text), end(block.end), base(block.pos), marks(Clipped(TWindow::Marks(text + base))) {}
+
+  // Takes the entry that starts at pos into entry when the fast lane can,
+  // with next the start of the line after it.
+  template <bool WithType>
+  [[gnu::always_inline]] static bool TakeEntry(TBlockSongs& lines, const char* text, std::size_t pos,
+                                               TEntryView& entry, std::size_t& next) {
+    std::size_t infoEnd, pathStart;
+    if (!lines.LineEnd(pos, infoEnd, pathStart)) return false;
+    const char* const info = text + pos;
+    const std::size_t size = infoEnd - pos;
+    if (!entry_parts::StartsWithInfoMark<true>({info, size})) {
+      // A path line alone, unless the info mark is elsewhere in it.
+      const std::string_view line(info, size);
+      const entry_parts::TPathMarks marks = entry_parts::FindPathMarks(line);
+      if (marks.infoMark) return false;
+      entry_parts::ReadPathLine(line, marks, entry, WithType);
+      next = pathStart;
+      return true;
+    }
+    // "#EXTINF:", one to nine digits and the first comma; the line is
+    // readable a block past its end, which no digit reaches.
+    std::size_t k = entry_parts::InfoMark.size();
+    std::int32_t seconds = 0;
+    for (unsigned digit; k < entry_parts::InfoMark.size() + 9 &&
+                         (digit = static_cast<unsigned char>(info[k]) - unsigned{'0'}) < 10;
+         ++k)
+      seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+    if (k == entry_parts::InfoMark.size() || k >= size || info[k] != ',') return false;
+    std::size_t pathEnd;
+    if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
+    // The entry is taken: its lines are whole in the block.
+    const std::size_t separator = entry_parts::SeparatorFrom({info, size}, k + 1);
+    if (separator == 0) {
+      entry.Artist = entry_parts::NoArtist;
+      entry.Title = {info + k + 1, size - (k + 1)};
+    } else {
+      entry.Artist = separator - 1 > k + 1 ? std::string_view(info + k + 1, separator - 1 - (k + 1))
+                                           : entry_parts::NoArtist;
+      entry.Title = {info + separator + 2, size - (separator + 2)};
+    }
+    entry.Length = entry_parts::LengthOf(seconds);
+    entry.FileType = WithType ? entry_parts::FileTypeAtLineEnd(text, pathStart, pathEnd)
+                              : std::string_view(entry_parts::FileTypeText, 0);
+    return true;
+  }
 
   // The line that starts at pos when it ends in LF or CR LF within the
   // block: stop is its end, next the start of the line after it. The lines
-  // are asked for in order: pos is never before the window.
-  bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) {
-    if (pos - base >= Window) {
-      if (pos >= end) return false;
-      base = pos;
-      marks = TWindow::Marks(text + base);
-    }
+  // are asked for in order, and the windows of marks follow one another
+  // from the block's first line on: pos lies at most two bytes past the
+  // window. The marks are every byte up to Ctrl-Z, of which the lines'
+  // other control characters are passed over.
+  [[gnu::always_inline]] bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) {
+    if (pos - base >= Window) NextWindow();
     std::uint64_t ahead = marks & (~std::uint64_t{0} << (pos - base));
-    while (!ahead) {
-      base += Window;
-      if (base >= end) return false;
-      ahead = marks = TWindow::Marks(text + base);
+    for (;;) {
+      while (!ahead) {
+        if (base + Window >= end) return false;
+        NextWindow();
+        ahead = marks;
+      }
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(ahead));
+      const char c = text[at];
+      if (c == '\n') {
+        stop = at;
+        next = at + 1;
+        return true;
+      }
+      if (c == '\r') {
+        // The block's end reads as 0 there.
+        stop = at;
+        next = at + 2;
+        return text[at + 1] == '\n';
+      }
+      if (c == TTextReader::CtrlZ) return false;
+      ahead &= ahead - 1;
     }
-    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(ahead));
-    if (at >= end) return false;
-    stop = at;
-    if (text[at] == '\n') {
-      next = at + 1;
-      return true;
-    }
-    next = at + 2;
-    return text[at] == '\r' && at + 1 < end && text[at + 1] == '\n';
+  }
+
+  // The marks of the next window, none past the block's end.
+  void NextWindow() {
+    base += Window;
+    marks = Clipped(TWindow::Marks(text + base));
+  }
+  std::uint64_t Clipped(std::uint64_t bits) const {
+    return end - base >= Window ? bits : bits & ((std::uint64_t{1} << (end - base)) - 1);
   }
 
   const char* text;
   std::size_t end;
   std::size_t base;     // where the window of marks begins
-  std::uint64_t marks;  // bit i: text[base + i] is LF, CR or Ctrl-Z
+  std::uint64_t marks;  // bit i: text[base + i] is at most Ctrl-Z
 };

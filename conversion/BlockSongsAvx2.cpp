@@ -21,18 +21,49 @@
 
 namespace {
 
+// Escaped copies thirty-two bytes a step: the texts of a song are readable
+// that far past their end (the reader's lines, its own texts), and the
+// room for the song holds as much past its last byte.
+struct TAvx2Copies {
+  static char* Escaped(char* out, std::string_view text) {
+    static_assert(TTextReader::Slack >= 32);
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+      const __m256i markup =
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<')), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('>')));
+      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(markup));
+      if (left < 32) mask = _bzhi_u32(mask, static_cast<unsigned>(left));
+      if (mask == 0) {
+        const std::size_t step = left < 32 ? left : 32;
+        at += step;
+        out += step;
+        left -= step;
+        continue;
+      }
+      const std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
+      out = song_writer::PutReference(out + plain, at[plain]);
+      at += plain + 1;
+      left -= plain + 1;
+    }
+    return out;
+  }
+};
+
 struct TAvx2Window {
-  static __m256i Ends(__m256i bytes) {
-    return _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
-        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(TTextReader::CtrlZ)));
+  using TCopies = TAvx2Copies;
+  // How far a copy may write past its last byte.
+  static constexpr std::size_t CopyReach = 32;
+  // Bit i set where byte i, read as unsigned, is at most Ctrl-Z.
+  static std::uint32_t Controls(const char* at) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i low = _mm256_min_epu8(bytes, _mm256_set1_epi8(TTextReader::CtrlZ));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, bytes)));
   }
   static std::uint64_t Marks(const char* at) {
-    const auto low = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(Ends(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)))));
-    const auto high = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(Ends(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32)))));
-    return std::uint64_t{low} | std::uint64_t{high} << 32;
+    return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32;
   }
 };
 

@@ -253,19 +253,54 @@ inline std::int32_t ReadDuration(std::string_view text) {
   return ReadOtherDuration(text);
 }
 
-// The first " - " at or after index from (from > 0), 0 when there is none.
+// The first " - " at or after index from (from > 0), 0 when there is none:
+// the place of its hyphen. With SSE2 sixteen places a step, each place
+// tested for the blank, the hyphen and the blank at once.
 inline std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
 #ifdef TUNELARK_SSE2
-  for (std::size_t i = from; i < text.size(); i += TextBlockSize)
-    for (unsigned dashes = Matches(LoadBlock(text.data() + i), '-', text.size() - i); dashes; dashes &= dashes - 1) {
-      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(dashes));
-      if (IsSeparatorAt(text, at)) return at;
-    }
+  // i is where a separator's first blank may stand; its last one must lie
+  // within the text, and the blocks read from i + 2 lie within its padding.
+  static_assert(Slack >= TextBlockSize + 2);
+  const char* const at = text.data();
+  for (std::size_t i = from - 1; i + 2 < text.size(); i += TextBlockSize) {
+    const unsigned starts = Matches(LoadBlock(at + i), ' ', text.size() - 2 - i) &
+                            Matches(LoadBlock(at + i + 1), '-') & Matches(LoadBlock(at + i + 2), ' ');
+    if (starts) return i + static_cast<std::size_t>(std::countr_zero(starts)) + 1;
+  }
   return 0;
 #else
   std::size_t at = SeparatorPos(text.substr(from - 1));
   return at ? at + from - 1 : 0;
 #endif
+}
+
+// The file type of the path line text[start, end), lowered, by the rule of
+// ExtensionStart: most extensions lie within the last sixteen bytes of the
+// line, which one block read back from its end tells. The text is readable
+// from text on.
+inline std::string_view FileTypeAtLineEnd(const char* text, std::size_t start, std::size_t end) {
+#ifdef TUNELARK_SSE2
+  if (end >= TextBlockSize) {
+    const TTextBlock bytes = LoadBlock(text + end - TextBlockSize);
+    const std::size_t length = end - start;
+    // The bytes of the line: the block's last length ones, or all of them.
+    const unsigned within = length >= TextBlockSize ? 0xFFFFu : 0xFFFFu & (0xFFFFu << (TextBlockSize - length));
+    const unsigned dots = Matches(bytes, '.') & within;
+    unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':');
+    if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
+    separators &= within;
+    // The last one decides; bit_width is one past a bit's place, 0 for none.
+    const int lastDot = std::bit_width(dots), lastSeparator = std::bit_width(separators);
+    if (lastDot > lastSeparator) {
+      StoreBlock(FileTypeText, LowerAscii(bytes));
+      const std::size_t dot = static_cast<std::size_t>(lastDot - 1);
+      return {FileTypeText + dot, TextBlockSize - dot};
+    }
+    if (lastSeparator > 0 || length <= TextBlockSize) return {FileTypeText, 0};
+  }
+#endif
+  const std::string_view path(text + start, end - start);
+  return LowerFileType(path.substr(ExtensionStart(path)));
 }
 
 // Fills the entry from a path line's file name.

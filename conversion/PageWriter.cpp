@@ -139,8 +139,9 @@ TMarkupTexts BuildMarkupPieces(const TLayoutMarkup& frame) {
 // copies may read, and works out the room a song's markup takes.
 void PackMarkup(TMarkupTexts& m) {
   std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
-  std::string_view* pieces[] = {Markup.GroupHead,  Markup.GroupTail,   Markup.SameArtist,
-                                Markup.AfterTitle, Markup.AfterLength, Markup.AfterType};
+  TSongPieces& song = Markup.Song;
+  std::string_view* pieces[] = {song.GroupHead,  song.GroupTail,   song.SameArtist,
+                                song.AfterTitle, song.AfterLength, song.AfterType};
   std::size_t size = 0;
   for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
   // The last piece is readable MarkupSpill past its end as well.
@@ -148,14 +149,14 @@ void PackMarkup(TMarkupTexts& m) {
   char* at = Markup.Storage.data();
   // Room for the farthest a piece's copy reaches past its last byte, beyond
   // the block that every song's room holds.
-  Markup.Room = MarkupSpill - Block;
+  song.Room = MarkupSpill - Block;
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     for (int k = 0; k < 2; ++k) {
       std::memcpy(at, texts[i][k].data(), texts[i][k].size());
       pieces[i][k] = {at, texts[i][k].size()};
       at += texts[i][k].size() + Block;
     }
-    Markup.Room += std::max(texts[i][0].size(), texts[i][1].size());
+    song.Room += std::max(texts[i][0].size(), texts[i][1].size());
   }
 }
 
@@ -163,6 +164,8 @@ void PrepareMarkup(TPageLayout layout) {
   const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
   TMarkupTexts texts = BuildMarkupPieces(frame);
   PackMarkup(texts);
+  Markup.Song.Length = Settings.IncludeLength;
+  Markup.Song.Type = Settings.IncludeType;
   Markup.Filter = FiltersAnyType();
   Markup.PageStart = frame.PageStart;
   Markup.Closings = frame.Closings;

@@ -130,6 +130,44 @@ private:
   char* out;
 };
 
+// Writes songs one after another into PageOut's buffer for a song loop
+// that keeps the cursor for a run of them: the room left is known without
+// asking PageOut, and is checked once a song. Commit hands the bytes over.
+// The escaped copy of the sixteen-byte blocks; a song loop may bring a
+// wider one of its own.
+struct TBlockCopies {
+  static char* Escaped(char* out, std::string_view text) { return PutEscaped<true>(out, text); }
+};
+
+template <class TCopies = TBlockCopies>
+class TRunSink {
+public:
+  TRunSink() : out(PageOut.Reserve(0)), end(PageOut.RoomEnd()) {}
+  bool HasRoom(std::size_t room) const { return static_cast<std::size_t>(end - out) >= room; }
+  // Writes out what the buffer holds and takes room for room bytes, no more
+  // than the buffer's size; may raise the write error.
+  void MakeRoom(std::size_t room) {
+    PageOut.Commit(out);
+    out = PageOut.Reserve(room);
+    end = PageOut.RoomEnd();
+  }
+  void Commit() { PageOut.Commit(out); }
+  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
+  void Length(std::string_view text) {
+#ifdef TUNELARK_SSE2
+    StoreBlock(out, LoadBlock(text.data()));
+    out += text.size();
+#else
+    out = PutPlain(out, text);
+#endif
+  }
+  void Escaped(std::string_view text) { out = TCopies::Escaped(out, text); }
+
+private:
+  char* out;
+  const char* end;
+};
+
 // Writes through PageOut in parts, for a song too long for the buffer.
 class TStreamSink {
 public:
@@ -163,17 +201,24 @@ constexpr TExcludedType ExcludedTypes[] = {
 
 // The markup around each field of a song, made once per conversion from
 // Settings. [parity] is the parity digit of the count; GroupHead[0] opens
-// the first group, GroupHead[1] any later one.
-struct TMarkup {
+// the first group, GroupHead[1] any later one. A song loop may keep a copy
+// for its run.
+struct TSongPieces {
   std::string_view GroupHead[2];   // up to the artist
   std::string_view GroupTail[2];   // after the artist, up to the title
   std::string_view SameArtist[2];  // a song of the artist before, up to the title
   std::string_view AfterTitle[2];  // up to the length, the type or the song's end
   std::string_view AfterLength[2];
   std::string_view AfterType[2];
+  bool Length = false;  // the length is written
+  bool Type = false;    // the file type is written
+  std::size_t Room = 0;  // the most any song's markup takes
+};
+
+struct TMarkup {
+  TSongPieces Song;
   std::string_view PageStart, Closings, Credit;  // the layout's, around the songs
   bool Filter = false;        // some file type is excluded
-  std::size_t Room = 0;       // the most any song's markup takes
   std::vector<char> Storage;  // the pieces, each followed by a block
 };
 
@@ -240,8 +285,8 @@ private:
 inline TGroupArtist GroupArtist;
 // A song up to its title, and what follows the title.
 template <class TSink>
-[[gnu::always_inline]] inline void PutSongStart(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
-  const TMarkup& m = Markup;
+[[gnu::always_inline]] inline void PutSongStart(TSink& sink, const TSongPieces& m, const TEntryView& entry,
+                                                bool newGroup, int parity) {
   if (newGroup) {
     sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
     sink.Escaped(entry.Artist);
@@ -253,24 +298,24 @@ template <class TSink>
 }
 
 template <class TSink>
-[[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TEntryView& entry, int parity) {
-  const TMarkup& m = Markup;
+[[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TSongPieces& m, const TEntryView& entry, int parity) {
   // Pieces with no field between them were joined into the first of them.
   sink.Markup(m.AfterTitle[parity]);
-  if (Settings.IncludeLength) {
+  if (m.Length) {
     sink.Length(entry.Length);
     sink.Markup(m.AfterLength[parity]);
   }
-  if (Settings.IncludeType) {
+  if (m.Type) {
     sink.Escaped(entry.FileType);
     sink.Markup(m.AfterType[parity]);
   }
 }
 
 template <class TSink>
-[[gnu::always_inline]] inline void PutSong(TSink& sink, const TEntryView& entry, bool newGroup, int parity) {
-  PutSongStart(sink, entry, newGroup, parity);
-  PutSongEnd(sink, entry, parity);
+[[gnu::always_inline]] inline void PutSong(TSink& sink, const TSongPieces& m, const TEntryView& entry, bool newGroup,
+                                           int parity) {
+  PutSongStart(sink, m, entry, newGroup, parity);
+  PutSongEnd(sink, m, entry, parity);
 }
 
 inline std::uint64_t Load8(const char* at) {
@@ -328,16 +373,16 @@ inline bool FilterRefuses(std::string_view type) {
 
 // Writes a song read whole, its texts readable a block past their end.
 [[gnu::always_inline]] inline void PutWholeSong(const TEntryView& entry, bool newGroup, int parity) {
-  const std::size_t room = Markup.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
+  const std::size_t room = Markup.Song.Room + 4 * (entry.Title.size() + entry.FileType.size()) +
                            (newGroup ? 4 * entry.Artist.size() : 0) + entry.Length.size() + Block;
   // A song that needs more room than the buffer has is written in parts,
   // rather than growing the buffer to four times its texts.
   if (PageOut.HasRoom(room) || room <= TTextWriter::BufferSize) [[likely]] {
     TBufferSink sink(room);
-    PutSong(sink, entry, newGroup, parity);
+    PutSong(sink, Markup.Song, entry, newGroup, parity);
   } else {
     TStreamSink sink;
-    PutSong(sink, entry, newGroup, parity);
+    PutSong(sink, Markup.Song, entry, newGroup, parity);
   }
 }
 
@@ -349,7 +394,7 @@ inline bool FilterRefuses(std::string_view type) {
   const std::uint64_t songStart = PageOut.Position();
   try {
     TStreamSink sink;
-    PutSongStart(sink, entry, newGroup, parity);
+    PutSongStart(sink, Markup.Song, entry, newGroup, parity);
     for (std::string_view part; ReadTitlePart(part);) sink.Escaped(part);
     ReadEntryEnd(entry, withType);
     if (Markup.Filter && FilterRefuses(entry.FileType)) {
@@ -357,7 +402,7 @@ inline bool FilterRefuses(std::string_view type) {
       PageOut.Rewind(songStart);
       return false;
     }
-    PutSongEnd(sink, entry, parity);
+    PutSongEnd(sink, Markup.Song, entry, parity);
     return true;
   } catch (...) {
     --AddedCount;

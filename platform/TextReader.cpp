@@ -53,6 +53,9 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   run.pos = 0;
   run.end = got;
+  // A reader of the block's lines can look one byte past a CR without
+  // asking whether the block ends there.
+  buffer[got] = '\0';
   if (run.atStart) {
     run.atStart = false;
     beganWithMark = std::string_view(buffer.data(), got).starts_with(Utf8Mark);

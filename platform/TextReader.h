@@ -72,7 +72,8 @@ public:
   bool BeganWithMark() const { return beganWithMark; }
   const std::string& Path() const { return name; }
   // The block as it stands, for a reader that takes the whole lines in it
-  // itself: text[pos, end) is unread, and readable Slack bytes past end.
+  // itself: text[pos, end) is unread, and readable Slack bytes past end;
+  // text[end] is 0.
   // Such a reader says where it stopped with MoveTo(pos); the lines it took
   // are no longer in use then.
   struct TBlock {

@@ -44,6 +44,9 @@ public:
     return buffer.data() + used;
   }
   void Commit(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
+  // The end of the room Reserve gave: a writer that keeps its own cursor
+  // into the buffer knows from it how much room is left.
+  const char* RoomEnd() const { return buffer.data() + buffer.size(); }
   // Whether Reserve(size) finds the room without writing anything out.
   bool HasRoom(std::size_t size) const { return buffer.size() - used >= size; }
   // How many bytes were put since Create, written out or not.

@@ -720,8 +720,11 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // entry reader, side by side: a path line with the info mark inside (read
 // as an info line, with the next line as its path), ten digits and nine, a
 // blank before the digits, a lone CR, a path line alone, LF line breaks, a
-// path without a type and a last line without a line break. Every scanning
-// path gives the same page.
+// tab within an info line, a folder with dots over a name without a type,
+// a type longer than a block, markup in a title and a type, an empty
+// artist, which joins the group of the path line's "no artist", a path
+// without a type and a last line without a line break. Every scanning path
+// gives the same page.
 TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
   std::filesystem::copy_file(TestData("lanes.m3u"), dir / "lanes.m3u");
   const TScanPath chosen = CurrentScanPath();
@@ -730,7 +733,7 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 10), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 14), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
   }
   SetScanPath(chosen);
 }
