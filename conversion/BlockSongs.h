@@ -77,7 +77,7 @@ private:
   static_assert(TTextReader::Slack >= Window);
 
   explicit TBlockSongs(const TTextReader::TBlock& block)
-      : text(block.text), end(block.end), base(block.pos), marks(Clipped(TWindow::Marks(text + base))) {}
+      : text(block.text), end(block.end) {}
 
   // Takes the entry that starts at pos into entry when the fast lane can,
   // with next the start of the line after it.
@@ -125,49 +125,36 @@ private:
   }
 
   // The line that starts at pos when it ends in LF or CR LF within the
-  // block: stop is its end, next the start of the line after it. The lines
-  // are asked for in order, and the windows of marks follow one another
-  // from the block's first line on: pos lies at most two bytes past the
-  // window. The marks are every byte up to Ctrl-Z, of which the lines'
-  // other control characters are passed over.
-  [[gnu::always_inline]] bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) {
-    if (pos - base >= Window) NextWindow();
-    std::uint64_t ahead = marks & (~std::uint64_t{0} << (pos - base));
-    for (;;) {
-      while (!ahead) {
-        if (base + Window >= end) return false;
-        NextWindow();
-        ahead = marks;
+  // block: stop is its end, next the start of the line after it. The marks
+  // of the 64 bytes from the line's start on are every byte up to Ctrl-Z,
+  // of which the lines' other control characters are passed over; most
+  // lines end within them.
+  [[gnu::always_inline]] bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) const {
+    for (std::size_t from = pos;; from += Window) {
+      std::uint64_t marks = TWindow::Marks(text + from);
+      // None past the block's end.
+      const bool last = end - from <= Window;
+      if (last && end - from < Window) marks &= (std::uint64_t{1} << (end - from)) - 1;
+      for (; marks; marks &= marks - 1) {
+        const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(marks));
+        const char c = text[at];
+        if (c == '\n') {
+          stop = at;
+          next = at + 1;
+          return true;
+        }
+        if (c == '\r') {
+          // The block's end reads as 0 there.
+          stop = at;
+          next = at + 2;
+          return text[at + 1] == '\n';
+        }
+        if (c == TTextReader::CtrlZ) return false;
       }
-      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(ahead));
-      const char c = text[at];
-      if (c == '\n') {
-        stop = at;
-        next = at + 1;
-        return true;
-      }
-      if (c == '\r') {
-        // The block's end reads as 0 there.
-        stop = at;
-        next = at + 2;
-        return text[at + 1] == '\n';
-      }
-      if (c == TTextReader::CtrlZ) return false;
-      ahead &= ahead - 1;
+      if (last) return false;
     }
-  }
-
-  // The marks of the next window, none past the block's end.
-  void NextWindow() {
-    base += Window;
-    marks = Clipped(TWindow::Marks(text + base));
-  }
-  std::uint64_t Clipped(std::uint64_t bits) const {
-    return end - base >= Window ? bits : bits & ((std::uint64_t{1} << (end - base)) - 1);
   }
 
   const char* text;
   std::size_t end;
-  std::size_t base;     // where the window of marks begins
-  std::uint64_t marks;  // bit i: text[base + i] is at most Ctrl-Z
 };
