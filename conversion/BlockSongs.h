@@ -58,7 +58,7 @@ public:
         }
         ++count;
         const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
-        song_writer::PutSong(sink, pieces, entry, newGroup, count % 2);
+        song_writer::PutSong(sink, pieces, entry, newGroup, count & 1);
         if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
         pos = next;
       }

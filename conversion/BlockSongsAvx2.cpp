@@ -24,32 +24,43 @@ namespace {
 // Escaped copies thirty-two bytes a step: the texts of a song are readable
 // that far past their end (the reader's lines, its own texts), and the
 // room for the song holds as much past its last byte.
-struct TAvx2Copies {
-  static char* Escaped(char* out, std::string_view text) {
+class TAvx2Copies {
+public:
+  TAvx2Copies() : lessThan(_mm256_set1_epi8('<')), greaterThan(_mm256_set1_epi8('>')) {}
+  char* Escaped(char* out, std::string_view text) const {
     static_assert(TTextReader::Slack >= 32);
     const char* at = text.data();
     std::size_t left = text.size();
+    // An empty text may point nowhere.
     while (left > 0) {
       const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-      const __m256i markup =
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<')), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('>')));
-      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(markup));
-      if (left < 32) mask = _bzhi_u32(mask, static_cast<unsigned>(left));
-      if (mask == 0) {
-        const std::size_t step = left < 32 ? left : 32;
-        at += step;
-        out += step;
-        left -= step;
-        continue;
+      const __m256i markup = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, lessThan), _mm256_cmpeq_epi8(bytes, greaterThan));
+      const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(markup));
+      // Mostly the whole text, in one step.
+      if (left <= 32) {
+        const std::uint32_t within = _bzhi_u32(mask, static_cast<unsigned>(left));
+        if (within == 0) return out + left;
+        const std::size_t plain = static_cast<std::size_t>(std::countr_zero(within));
+        out = song_writer::PutReference(out + plain, at[plain]);
+        at += plain + 1;
+        left -= plain + 1;
+      } else if (mask == 0) {
+        at += 32;
+        out += 32;
+        left -= 32;
+      } else {
+        const std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
+        out = song_writer::PutReference(out + plain, at[plain]);
+        at += plain + 1;
+        left -= plain + 1;
       }
-      const std::size_t plain = static_cast<std::size_t>(std::countr_zero(mask));
-      out = song_writer::PutReference(out + plain, at[plain]);
-      at += plain + 1;
-      left -= plain + 1;
     }
     return out;
   }
+
+private:
+  const __m256i lessThan, greaterThan;
 };
 
 struct TAvx2Window {

@@ -134,9 +134,9 @@ private:
 // that keeps the cursor for a run of them: the room left is known without
 // asking PageOut, and is checked once a song. Commit hands the bytes over.
 // The escaped copy of the sixteen-byte blocks; a song loop may bring a
-// wider one of its own.
+// wider one of its own, which may hold what it compares with.
 struct TBlockCopies {
-  static char* Escaped(char* out, std::string_view text) { return PutEscaped<true>(out, text); }
+  char* Escaped(char* out, std::string_view text) const { return PutEscaped<true>(out, text); }
 };
 
 template <class TCopies = TBlockCopies>
@@ -161,11 +161,12 @@ public:
     out = PutPlain(out, text);
 #endif
   }
-  void Escaped(std::string_view text) { out = TCopies::Escaped(out, text); }
+  void Escaped(std::string_view text) { out = copies.Escaped(out, text); }
 
 private:
   char* out;
   const char* end;
+  const TCopies copies{};
 };
 
 // Writes through PageOut in parts, for a song too long for the buffer.
@@ -340,8 +341,11 @@ template <bool Padded>
   if (Padded && size <= Block) {
     const TTextBlock x = LoadBlock(a.data()), y = LoadBlock(b.data());
     const unsigned within = (1u << size) - 1;
-    if ((~SameBytes(x, y) & within) == 0) return true;
-    // Either case will do: small letters on both sides.
+    const unsigned differ = ~SameBytes(x, y) & within;
+    if (differ == 0) return true;
+    // Either case will do; bytes that differ in more than the case bit
+    // differ in any case.
+    if (differ & ~SameBytes(_mm_xor_si128(x, y), _mm_set1_epi8(0x20))) return false;
     return (~SameBytes(LowerAscii(x), LowerAscii(y)) & within) == 0;
   }
 #endif
