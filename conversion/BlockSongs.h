@@ -9,9 +9,13 @@
 // full rules must read) is left where it starts, for ReadNextView: it reads
 // the same entry by the same rules, only slower.
 //
-// TWindow::Marks(at) gives the mask of the 64 bytes at at; each scanning
-// path has its own (BlockSongsSse2.cpp, BlockSongsAvx2.cpp). The code below
-// is compiled once for each, with the instructions that path may use.
+// What differs between the scanning paths is their lane (TLane, made once
+// for a run in BlockSongsSse2.cpp and BlockSongsAvx2.cpp): Marks(at), bit i
+// set where byte i of the 64 at at is at most Ctrl-Z; Separator and
+// FileType by the rules of entry_parts::SeparatorFrom and FileTypeAtLineEnd;
+// the copies into the page, Escaped and Markup, which write at most
+// CopyReach bytes past what they copy. The code below is compiled once for
+// each, with the instructions that path may use.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +30,7 @@
 void AddBlockSongsSse2(bool withType);
 void AddBlockSongsAvx2(bool withType);
 
-template <class TWindow>
+template <class TLane>
 class TBlockSongs {
 public:
   template <bool WithType>
@@ -37,7 +41,7 @@ public:
     // The count and the page's cursor are kept here for the run of songs,
     // and handed back when it ends, or before anything may fail.
     std::int32_t count = AddedCount;
-    song_writer::TRunSink<typename TWindow::TCopies> sink;
+    song_writer::TRunSink<TLane> sink(lines.lane);
     const song_writer::TSongPieces pieces = song_writer::Markup.Song;
     try {
       for (TEntryView entry;;) {
@@ -49,7 +53,7 @@ public:
         }
         // The song's texts lie within its lines, and their escaped copies
         // take four bytes for each of theirs at most.
-        const std::size_t room = pieces.Room + 4 * (next - pos) + 16 + TWindow::CopyReach;
+        const std::size_t room = pieces.Room + 4 * (next - pos) + 16 + TLane::CopyReach;
         if (!sink.HasRoom(room)) [[unlikely]] {
           // A song too long for the buffer is written in parts, elsewhere.
           if (room > TTextWriter::BufferSize) break;
@@ -78,6 +82,10 @@ private:
 
   explicit TBlockSongs(const TTextReader::TBlock& block)
       : text(block.text), end(block.end) {}
+
+  const char* const text;
+  const std::size_t end;
+  const TLane lane{};
 
   // Takes the entry that starts at pos into entry when the fast lane can,
   // with next the start of the line after it.
@@ -109,7 +117,7 @@ private:
     std::size_t pathEnd;
     if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
     // The entry is taken: its lines are whole in the block.
-    const std::size_t separator = entry_parts::SeparatorFrom({info, size}, k + 1);
+    const std::size_t separator = lines.lane.Separator({info, size}, k + 1);
     if (separator == 0) {
       entry.Artist = entry_parts::NoArtist;
       entry.Title = {info + k + 1, size - (k + 1)};
@@ -119,7 +127,7 @@ private:
       entry.Title = {info + separator + 2, size - (separator + 2)};
     }
     entry.Length = entry_parts::LengthOf(seconds);
-    entry.FileType = WithType ? entry_parts::FileTypeAtLineEnd(text, pathStart, pathEnd)
+    entry.FileType = WithType ? lines.lane.FileType(text, pathStart, pathEnd)
                               : std::string_view(entry_parts::FileTypeText, 0);
     return true;
   }
@@ -131,7 +139,7 @@ private:
   // lines end within them.
   [[gnu::always_inline]] bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) const {
     for (std::size_t from = pos;; from += Window) {
-      std::uint64_t marks = TWindow::Marks(text + from);
+      std::uint64_t marks = lane.Marks(text + from);
       // None past the block's end.
       const bool last = end - from <= Window;
       if (last && end - from < Window) marks &= (std::uint64_t{1} << (end - from)) - 1;
@@ -154,7 +162,4 @@ private:
       if (last) return false;
     }
   }
-
-  const char* text;
-  std::size_t end;
 };

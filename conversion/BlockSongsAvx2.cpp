@@ -1,6 +1,6 @@
 // The fast lane of the song loop with AVX2 and BMI2: thirty-two bytes a
 // step. Everything the headers bring is compiled for every processor; only
-// what this file defines, the window and the loop made from it, may use
+// what this file defines, the lane and the loop made from it, may use
 // AVX2, and only runs where the processor has it (ScanPath.cpp).
 #include "conversion/EntryParts.h"
 #include "conversion/Reader.h"
@@ -21,22 +21,67 @@
 
 namespace {
 
-// Escaped copies thirty-two bytes a step: the texts of a song are readable
-// that far past their end (the reader's lines, its own texts), and the
-// room for the song holds as much past its last byte.
-class TAvx2Copies {
+// Thirty-two bytes a step, with the constants compared with made once for
+// the run. The texts of a song are readable that far past their end (the
+// reader's lines, its own texts, the markup pieces), and the room for a
+// song holds as much past its last byte.
+class TAvx2Lane {
 public:
-  TAvx2Copies() : lessThan(_mm256_set1_epi8('<')), greaterThan(_mm256_set1_epi8('>')) {}
+  static constexpr std::size_t CopyReach = 32;
+  static_assert(TTextReader::Slack >= 32 && song_writer::MarkupSpill >= 64);
+
+  TAvx2Lane()
+      : lessThan(Splat('<')), greaterThan(Splat('>')), blank(Splat(' ')), hyphen(Splat('-')), dot(Splat('.')),
+        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), ctrlZ(Splat(TTextReader::CtrlZ)) {}
+
+  std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
+
+  std::size_t Separator(std::string_view line, std::size_t from) const {
+    const char* const at = line.data();
+    for (std::size_t i = from - 1; i + 2 < line.size(); i += 32) {
+      const __m256i starts = _mm256_and_si256(
+          _mm256_and_si256(_mm256_cmpeq_epi8(Load(at + i), blank), _mm256_cmpeq_epi8(Load(at + i + 1), hyphen)),
+          _mm256_cmpeq_epi8(Load(at + i + 2), blank));
+      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(starts));
+      if (line.size() - 2 - i < 32) mask = _bzhi_u32(mask, static_cast<unsigned>(line.size() - 2 - i));
+      if (mask) return i + static_cast<std::size_t>(std::countr_zero(mask)) + 1;
+    }
+    return 0;
+  }
+
+  std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
+    if (end >= 32) {
+      const __m256i bytes = Load(text + end - 32);
+      const std::size_t length = end - start;
+      const std::uint32_t within = length >= 32 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (32 - length);
+      const std::uint32_t dots = Mask(_mm256_cmpeq_epi8(bytes, dot)) & within;
+      __m256i separators = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, backslash), _mm256_cmpeq_epi8(bytes, colon));
+      if (IsPathSeparator('/')) separators = _mm256_or_si256(separators, _mm256_cmpeq_epi8(bytes, slash));
+      const int lastDot = std::bit_width(dots), lastSeparator = std::bit_width(Mask(separators) & within);
+      if (lastDot > lastSeparator) {
+        // The capitals A to Z made small: a byte moved so that they come
+        // first of the signed bytes, then compared.
+        const __m256i moved = _mm256_add_epi8(bytes, Splat(static_cast<char>(128 - 'A')));
+        const __m256i upper = _mm256_cmpgt_epi8(Splat(static_cast<char>(-128 + 26)), moved);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry_parts::FileTypeText),
+                            _mm256_add_epi8(bytes, _mm256_and_si256(upper, Splat('a' - 'A'))));
+        const std::size_t at = static_cast<std::size_t>(lastDot - 1);
+        return {entry_parts::FileTypeText + at, 32 - at};
+      }
+      if (lastSeparator > 0 || length <= 32) return {entry_parts::FileTypeText, 0};
+    }
+    return entry_parts::FileTypeAtLineEnd(text, start, end);
+  }
+
   char* Escaped(char* out, std::string_view text) const {
-    static_assert(TTextReader::Slack >= 32);
     const char* at = text.data();
     std::size_t left = text.size();
     // An empty text may point nowhere.
     while (left > 0) {
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-      const __m256i markup = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, lessThan), _mm256_cmpeq_epi8(bytes, greaterThan));
-      const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(markup));
+      const __m256i bytes = Load(at);
+      Store(out, bytes);
+      const std::uint32_t mask =
+          Mask(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lessThan), _mm256_cmpeq_epi8(bytes, greaterThan)));
       // Mostly the whole text, in one step.
       if (left <= 32) {
         const std::uint32_t within = _bzhi_u32(mask, static_cast<unsigned>(left));
@@ -59,32 +104,38 @@ public:
     return out;
   }
 
-private:
-  const __m256i lessThan, greaterThan;
-};
+  // Pieces of up to 64 bytes, which most are, in two steps at most.
+  char* Markup(char* out, std::string_view piece) const {
+    const char* at = piece.data();
+    Store(out, Load(at));
+    if (piece.size() > 32) {
+      Store(out + 32, Load(at + 32));
+      for (std::size_t i = 64; i < piece.size(); i += 32) Store(out + i, Load(at + i));
+    }
+    return out + piece.size();
+  }
 
-struct TAvx2Window {
-  using TCopies = TAvx2Copies;
-  // How far a copy may write past its last byte.
-  static constexpr std::size_t CopyReach = 32;
+private:
+  static __m256i Splat(char c) { return _mm256_set1_epi8(c); }
+  static __m256i Load(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+  static void Store(char* at, __m256i bytes) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes); }
+  static std::uint32_t Mask(__m256i bytes) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)); }
   // Bit i set where byte i, read as unsigned, is at most Ctrl-Z.
-  static std::uint32_t Controls(const char* at) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i low = _mm256_min_epu8(bytes, _mm256_set1_epi8(TTextReader::CtrlZ));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, bytes)));
+  std::uint32_t Controls(const char* at) const {
+    const __m256i bytes = Load(at);
+    return Mask(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, ctrlZ), bytes));
   }
-  static std::uint64_t Marks(const char* at) {
-    return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32;
-  }
+
+  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, ctrlZ;
 };
 
 }  // namespace
 
 void AddBlockSongsAvx2(bool withType) {
   if (withType)
-    TBlockSongs<TAvx2Window>::Add<true>();
+    TBlockSongs<TAvx2Lane>::Add<true>();
   else
-    TBlockSongs<TAvx2Window>::Add<false>();
+    TBlockSongs<TAvx2Lane>::Add<false>();
 }
 
 #if defined(__clang__)

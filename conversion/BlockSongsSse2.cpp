@@ -5,15 +5,23 @@
 
 namespace {
 
-struct TSse2Window {
-  using TCopies = song_writer::TBlockCopies;
-  // How far a copy may write past its last byte.
+class TSse2Lane : public song_writer::TBlockCopies {
+public:
   static constexpr std::size_t CopyReach = song_writer::Block;
-  static std::uint64_t Marks(const char* at) {
+  // Bit i set where byte i is at most Ctrl-Z: where nothing is left of it
+  // after Ctrl-Z is taken off, down to zero at the least.
+  std::uint64_t Marks(const char* at) const {
+    const __m128i top = _mm_set1_epi8(TTextReader::CtrlZ), zero = _mm_setzero_si128();
     std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-      bits |= std::uint64_t{AtMost(LoadBlock(at + 16 * i), TTextReader::CtrlZ)} << (16 * i);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const __m128i left = _mm_subs_epu8(LoadBlock(at + 16 * i), top);
+      bits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(left, zero)))} << (16 * i);
+    }
     return bits;
+  }
+  std::size_t Separator(std::string_view line, std::size_t from) const { return entry_parts::SeparatorFrom(line, from); }
+  std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
+    return entry_parts::FileTypeAtLineEnd(text, start, end);
   }
 };
 
@@ -21,9 +29,9 @@ struct TSse2Window {
 
 void AddBlockSongsSse2(bool withType) {
   if (withType)
-    TBlockSongs<TSse2Window>::Add<true>();
+    TBlockSongs<TSse2Lane>::Add<true>();
   else
-    TBlockSongs<TSse2Window>::Add<false>();
+    TBlockSongs<TSse2Lane>::Add<false>();
 }
 
 #endif

@@ -133,16 +133,20 @@ private:
 // Writes songs one after another into PageOut's buffer for a song loop
 // that keeps the cursor for a run of them: the room left is known without
 // asking PageOut, and is checked once a song. Commit hands the bytes over.
-// The escaped copy of the sixteen-byte blocks; a song loop may bring a
-// wider one of its own, which may hold what it compares with.
+// The copies of the sixteen-byte blocks; a song loop may bring wider ones
+// of its own, which may hold what they compare with.
 struct TBlockCopies {
   char* Escaped(char* out, std::string_view text) const { return PutEscaped<true>(out, text); }
+  char* Markup(char* out, std::string_view piece) const { return PutMarkup(out, piece); }
 };
 
+// Writes songs one after another into PageOut's buffer for a song loop
+// that keeps the cursor for a run of them: the room left is known without
+// asking PageOut, and is checked once a song. Commit hands the bytes over.
 template <class TCopies = TBlockCopies>
 class TRunSink {
 public:
-  TRunSink() : out(PageOut.Reserve(0)), end(PageOut.RoomEnd()) {}
+  explicit TRunSink(const TCopies& copies) : out(PageOut.Reserve(0)), end(PageOut.RoomEnd()), copies(copies) {}
   bool HasRoom(std::size_t room) const { return static_cast<std::size_t>(end - out) >= room; }
   // Writes out what the buffer holds and takes room for room bytes, no more
   // than the buffer's size; may raise the write error.
@@ -152,7 +156,7 @@ public:
     end = PageOut.RoomEnd();
   }
   void Commit() { PageOut.Commit(out); }
-  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
+  void Markup(std::string_view piece) { out = copies.Markup(out, piece); }
   void Length(std::string_view text) {
 #ifdef TUNELARK_SSE2
     StoreBlock(out, LoadBlock(text.data()));
@@ -166,7 +170,7 @@ public:
 private:
   char* out;
   const char* end;
-  const TCopies copies{};
+  const TCopies& copies;
 };
 
 // Writes through PageOut in parts, for a song too long for the buffer.
