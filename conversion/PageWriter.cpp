@@ -140,8 +140,13 @@ TMarkupTexts BuildMarkupPieces(const TLayoutMarkup& frame) {
 void PackMarkup(TMarkupTexts& m) {
   std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
   TSongPieces& song = Markup.Song;
-  std::string_view* pieces[] = {song.GroupHead,  song.GroupTail,   song.SameArtist,
-                                song.AfterTitle, song.AfterLength, song.AfterType};
+  // The piece for texts[field][k].
+  auto pieceOf = [&song](std::size_t field, int k) -> std::string_view& {
+    TSongPieces::TOfParity& parity = song.Parity[k];
+    std::string_view* const pieces[] = {&song.GroupHead[k],  &parity.GroupTail,   &parity.SameArtist,
+                                        &parity.AfterTitle, &parity.AfterLength, &parity.AfterType};
+    return *pieces[field];
+  };
   std::size_t size = 0;
   for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
   // The last piece is readable MarkupSpill past its end as well.
@@ -153,7 +158,7 @@ void PackMarkup(TMarkupTexts& m) {
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     for (int k = 0; k < 2; ++k) {
       std::memcpy(at, texts[i][k].data(), texts[i][k].size());
-      pieces[i][k] = {at, texts[i][k].size()};
+      pieceOf(i, k) = {at, texts[i][k].size()};
       at += texts[i][k].size() + Block;
     }
     song.Room += std::max(texts[i][0].size(), texts[i][1].size());

@@ -205,16 +205,18 @@ constexpr TExcludedType ExcludedTypes[] = {
 };
 
 // The markup around each field of a song, made once per conversion from
-// Settings. [parity] is the parity digit of the count; GroupHead[0] opens
-// the first group, GroupHead[1] any later one. A song loop may keep a copy
-// for its run.
+// Settings. GroupHead[0] opens the first group, GroupHead[1] any later one;
+// the other pieces are those of a song whose count has the parity digit
+// of their index, side by side. A song loop may keep a copy for its run.
 struct TSongPieces {
-  std::string_view GroupHead[2];   // up to the artist
-  std::string_view GroupTail[2];   // after the artist, up to the title
-  std::string_view SameArtist[2];  // a song of the artist before, up to the title
-  std::string_view AfterTitle[2];  // up to the length, the type or the song's end
-  std::string_view AfterLength[2];
-  std::string_view AfterType[2];
+  std::string_view GroupHead[2];  // up to the artist
+  struct TOfParity {
+    std::string_view GroupTail;   // after the artist, up to the title
+    std::string_view SameArtist;  // a song of the artist before, up to the title
+    std::string_view AfterTitle;  // up to the length, the type or the song's end
+    std::string_view AfterLength;
+    std::string_view AfterType;
+  } Parity[2];
   bool Length = false;  // the length is written
   bool Type = false;    // the file type is written
   std::size_t Room = 0;  // the most any song's markup takes
@@ -295,9 +297,9 @@ template <class TSink>
   if (newGroup) {
     sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
     sink.Escaped(entry.Artist);
-    sink.Markup(m.GroupTail[parity]);
+    sink.Markup(m.Parity[parity].GroupTail);
   } else {
-    sink.Markup(m.SameArtist[parity]);
+    sink.Markup(m.Parity[parity].SameArtist);
   }
   sink.Escaped(entry.Title);
 }
@@ -305,14 +307,15 @@ template <class TSink>
 template <class TSink>
 [[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TSongPieces& m, const TEntryView& entry, int parity) {
   // Pieces with no field between them were joined into the first of them.
-  sink.Markup(m.AfterTitle[parity]);
+  const TSongPieces::TOfParity& pieces = m.Parity[parity];
+  sink.Markup(pieces.AfterTitle);
   if (m.Length) {
     sink.Length(entry.Length);
-    sink.Markup(m.AfterLength[parity]);
+    sink.Markup(pieces.AfterLength);
   }
   if (m.Type) {
     sink.Escaped(entry.FileType);
-    sink.Markup(m.AfterType[parity]);
+    sink.Markup(pieces.AfterType);
   }
 }
 
