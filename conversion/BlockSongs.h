@@ -99,7 +99,7 @@ private:
     if (!entry_parts::StartsWithInfoMark<true>({info, size})) {
       // A path line alone, unless the info mark is elsewhere in it.
       const std::string_view line(info, size);
-      const entry_parts::TPathMarks marks = entry_parts::FindPathMarks(line);
+      const entry_parts::TPathMarks marks = lines.lane.PathMarks(line);
       if (marks.infoMark) return false;
       entry_parts::ReadPathLine(line, marks, entry, WithType);
       next = pathStart;

@@ -32,7 +32,7 @@ public:
 
   TAvx2Lane()
       : lessThan(Splat('<')), greaterThan(Splat('>')), blank(Splat(' ')), hyphen(Splat('-')), dot(Splat('.')),
-        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), ctrlZ(Splat(TTextReader::CtrlZ)) {}
+        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')), ctrlZ(Splat(TTextReader::CtrlZ)) {}
 
   std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
 
@@ -47,6 +47,25 @@ public:
       if (mask) return i + static_cast<std::size_t>(std::countr_zero(mask)) + 1;
     }
     return 0;
+  }
+
+  entry_parts::TPathMarks PathMarks(std::string_view line) const {
+    entry_parts::TPathMarks marks;
+    const char* const at = line.data();
+    for (std::size_t i = 0; i < line.size(); i += 32) {
+      const __m256i bytes = Load(at + i);
+      const std::uint32_t within = _bzhi_u32(~std::uint32_t{0}, static_cast<unsigned>(std::min<std::size_t>(line.size() - i, 32)));
+      for (std::uint32_t hashes = Mask(_mm256_cmpeq_epi8(bytes, hash)) & within; hashes; hashes &= hashes - 1)
+        marks.infoMark = marks.infoMark ||
+                         entry_parts::StartsWithInfoMark(line.substr(i + static_cast<std::size_t>(std::countr_zero(hashes))));
+      __m256i separators = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, backslash), _mm256_cmpeq_epi8(bytes, colon));
+      if (IsPathSeparator('/')) separators = _mm256_or_si256(separators, _mm256_cmpeq_epi8(bytes, slash));
+      if (const std::uint32_t found = Mask(separators) & within)
+        marks.separator = i + 32 - static_cast<std::size_t>(std::countl_zero(found));
+      if (const std::uint32_t dots = Mask(_mm256_cmpeq_epi8(bytes, dot)) & within)
+        marks.dot = i + 32 - static_cast<std::size_t>(std::countl_zero(dots));
+    }
+    return marks;
   }
 
   std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
@@ -126,7 +145,7 @@ private:
     return Mask(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, ctrlZ), bytes));
   }
 
-  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, ctrlZ;
+  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, ctrlZ;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     return bits;
   }
   std::size_t Separator(std::string_view line, std::size_t from) const { return entry_parts::SeparatorFrom(line, from); }
+  entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
   std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     return entry_parts::FileTypeAtLineEnd(text, start, end);
   }

@@ -304,7 +304,7 @@ inline std::string_view FileTypeAtLineEnd(const char* text, std::size_t start, s
 }
 
 // Fills the entry from a path line's file name.
-inline void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
+[[gnu::always_inline]] inline void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
   std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();
   entry.FileType = withType ? LowerFileType(line.substr(dot)) : std::string_view(FileTypeText, 0);
   entry.Length = NoLength;
