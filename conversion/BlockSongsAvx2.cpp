@@ -32,7 +32,9 @@ public:
 
   TAvx2Lane()
       : lessThan(Splat('<')), greaterThan(Splat('>')), blank(Splat(' ')), hyphen(Splat('-')), dot(Splat('.')),
-        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')), ctrlZ(Splat(TTextReader::CtrlZ)) {}
+        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')), ctrlZ(Splat(TTextReader::CtrlZ)),
+        toCapitals(Splat(static_cast<char>(128 - 'A'))), afterCapitals(Splat(static_cast<char>(-128 + 26))),
+        toSmall(Splat('a' - 'A')) {}
 
   std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
 
@@ -80,10 +82,8 @@ public:
       if (lastDot > lastSeparator) {
         // The capitals A to Z made small: a byte moved so that they come
         // first of the signed bytes, then compared.
-        const __m256i moved = _mm256_add_epi8(bytes, Splat(static_cast<char>(128 - 'A')));
-        const __m256i upper = _mm256_cmpgt_epi8(Splat(static_cast<char>(-128 + 26)), moved);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry_parts::FileTypeText),
-                            _mm256_add_epi8(bytes, _mm256_and_si256(upper, Splat('a' - 'A'))));
+        const __m256i upper = _mm256_cmpgt_epi8(afterCapitals, _mm256_add_epi8(bytes, toCapitals));
+        Store(entry_parts::FileTypeText, _mm256_add_epi8(bytes, _mm256_and_si256(upper, toSmall)));
         const std::size_t at = static_cast<std::size_t>(lastDot - 1);
         return {entry_parts::FileTypeText + at, 32 - at};
       }
@@ -146,6 +146,9 @@ private:
   }
 
   const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, ctrlZ;
+  // A capital moved by toCapitals comes before afterCapitals, as a signed
+  // byte; toSmall makes it small.
+  const __m256i toCapitals, afterCapitals, toSmall;
 };
 
 }  // namespace
