@@ -112,7 +112,7 @@ sse2() {
   [ "$(TUNELARK_SCAN=sse2 build/bench/writepage_run --scan-path)" = sse2 ] ||
     { echo "build/ has no SSE2 scanning path" >&2; return 1; }
   TUNELARK_SCAN=sse2 ctest --preset release -j"$jobs" \
-    -R '^(PageWriterTest|ReaderTest|TextListTest|CheckTest|CommandLineTest|WindowBehaviour)\.'
+    -R '^(PageWriterTest|ReaderTest|FormatsTest|TextListTest|CheckTest|CommandLineTest|WindowBehaviour)\.'
 }
 
 window() {
