@@ -74,7 +74,8 @@ public:
     if (end >= 32) {
       const __m256i bytes = Load(text + end - 32);
       const std::size_t length = end - start;
-      const std::uint32_t within = length >= 32 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (32 - length);
+      // The bytes of the line: the block's last length ones, or all of them.
+      const std::uint32_t within = length >= 32 ? ~std::uint32_t{0} : ~(~std::uint32_t{0} >> length);
       const std::uint32_t dots = Mask(_mm256_cmpeq_epi8(bytes, dot)) & within;
       __m256i separators = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, backslash), _mm256_cmpeq_epi8(bytes, colon));
       if (IsPathSeparator('/')) separators = _mm256_or_si256(separators, _mm256_cmpeq_epi8(bytes, slash));
