@@ -303,6 +303,23 @@ inline std::string_view FileTypeAtLineEnd(const char* text, std::size_t start, s
   return LowerFileType(path.substr(ExtensionStart(path)));
 }
 
+// The artist, title and length of an info line, from the places of its
+// first comma and first separator.
+inline void ReadInfoFields(std::string_view line, std::size_t comma, std::size_t separator, TEntryView& entry) {
+  long long length = static_cast<long long>(line.size());
+  long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
+  if (d == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = Copy(line, c + 1, length - c);
+  } else {
+    std::string_view artist = Copy(line, c + 1, d - c - 1);
+    entry.Artist = artist.empty() ? NoArtist : artist;
+    entry.Title = Copy(line, d + 3, length - d);
+  }
+  std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
+  entry.Length = seconds < 0 ? NoLength : LengthOf(seconds);
+}
+
 // Fills the entry from a path line's file name.
 [[gnu::always_inline]] inline void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
   std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();

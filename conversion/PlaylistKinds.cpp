@@ -1,20 +1,24 @@
 #include "conversion/PlaylistKinds.h"
 
+#include "conversion/EntryParts.h"
+
 #include "conversion/PlsReader.h"
 #include "conversion/XspfReader.h"
 #include "platform/Paths.h"
 
 namespace {
 
-constexpr std::string_view NoArtist = "no artist";
-constexpr std::string_view NoLength = "N/A";
-constexpr std::string_view Separator = " - ";
-
 // text in store, followed by a block of zeros; the view of the text.
 std::string_view Keep(std::string& store, std::string_view text) {
   store.assign(text);
   store.append(TTextReader::Slack, '\0');
   return {store.data(), text.size()};
+}
+
+// The entry of a path line alone, from its text kept readable.
+void ReadPath(std::string_view line, TEntryView& entry) {
+  entry_parts::TPathMarks marks = entry_parts::FindPathMarks(line);
+  entry_parts::ReadPathLine(line, marks, entry, true);
 }
 
 }  // namespace
@@ -42,38 +46,24 @@ bool HasPlaylistStart(TPlaylistKind kind, const std::string& path) {
   return FirstLineIs(path, "#EXTM3U");
 }
 
-std::string_view PathTitle(std::string_view path) {
-  const std::string_view name = ExtractFileName(path);
-  const std::size_t end = name.size() - ExtractFileExt(name).size();
-  const std::size_t separator = name.find(Separator);
-  if (separator == std::string_view::npos) return name.substr(0, end);
-  if (separator + Separator.size() >= end) return {};
-  return name.substr(separator + Separator.size(), end - separator - Separator.size());
+std::string PathTitle(std::string_view path) {
+  std::string line;
+  TEntryView entry;
+  ReadPath(Keep(line, path), entry);
+  return std::string(entry.Title);
 }
 
 void TEntryTexts::FromInfo(std::string_view text, std::int32_t seconds, std::string_view path, TEntryView& entry) {
-  const std::size_t separator = text.find(Separator);
-  if (separator == std::string_view::npos) {
-    entry.Artist = Keep(artist, NoArtist);
-    entry.Title = Keep(title, text);
-  } else {
-    entry.Artist = Keep(artist, separator ? text.substr(0, separator) : NoArtist);
-    entry.Title = Keep(title, text.substr(separator + Separator.size()));
-  }
-  entry.FileType = Keep(fileType, AsciiLower(ExtractFileExt(path)));
-  SetLength(seconds, entry);
+  const std::string_view info = Keep(infoLine, "#EXTINF:" + std::to_string(seconds) + "," + std::string(text));
+  std::size_t comma, separator;
+  entry_parts::FindCommaAndSeparator(info, comma, separator);
+  entry_parts::ReadInfoFields(info, comma, separator, entry);
+  const std::string_view pathView = Keep(pathLine, path);
+  entry.FileType = entry_parts::LowerFileType(pathView.substr(entry_parts::ExtensionStart(pathView)));
 }
 
-void TEntryTexts::FromPath(std::string_view path, TEntryView& entry) {
-  const std::string_view name = ExtractFileName(path);
-  const std::size_t separator = name.find(Separator);
-  entry.Artist = Keep(artist, separator == std::string_view::npos || separator == 0 ? NoArtist
-                                                                                    : name.substr(0, separator));
-  entry.Title = Keep(title, PathTitle(path));
-  entry.FileType = Keep(fileType, AsciiLower(ExtractFileExt(path)));
-  SetLength(-1, entry);
-}
+void TEntryTexts::FromPath(std::string_view path, TEntryView& entry) { ReadPath(Keep(pathLine, path), entry); }
 
 void TEntryTexts::SetLength(std::int32_t seconds, TEntryView& entry) {
-  entry.Length = Keep(length, seconds < 0 ? NoLength : std::string_view(GetLengthStr(seconds)));
+  entry.Length = seconds < 0 ? entry_parts::NoLength : entry_parts::LengthOf(seconds);
 }

@@ -38,23 +38,23 @@ std::unique_ptr<TEntrySource> OpenEntrySource(TPlaylistKind kind, const std::str
 // errors, and the error of a document type declared before the root.
 bool HasPlaylistStart(TPlaylistKind kind, const std::string& path);
 
-// The texts of one entry made as the M3U reader takes an info line and its
-// path line apart, or a path line alone, each kept with a block of readable
-// bytes after it.
+// The texts of one entry made from its M3U equivalent, an info line and
+// its path line or a path line alone, by the M3U reader's own steps; each
+// line kept with a block of readable bytes after it.
 class TEntryTexts {
 public:
-  // "#EXTINF:<duration>," text, then the path line path; a negative number
+  // "#EXTINF:<seconds>," text, then the path line path; a negative number
   // of seconds shows "N/A".
   void FromInfo(std::string_view text, std::int32_t seconds, std::string_view path, TEntryView& entry);
   // A path line alone, its length "N/A".
   void FromPath(std::string_view path, TEntryView& entry);
   // The length shown for a number of seconds, "N/A" when negative.
-  void SetLength(std::int32_t seconds, TEntryView& entry);
+  static void SetLength(std::int32_t seconds, TEntryView& entry);
 
 private:
-  std::string artist, title, fileType, length;
+  std::string infoLine, pathLine;
 };
 
 // The title the file name of a path line gives: between the first " - "
 // and the extension, or the name without its extension.
-std::string_view PathTitle(std::string_view path);
+std::string PathTitle(std::string_view path);

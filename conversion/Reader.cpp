@@ -29,23 +29,6 @@ namespace {
   entry.FileType = withType ? LowerFileType(path.substr(ExtensionStart(path))) : std::string_view(FileTypeText, 0);
 }
 
-// The artist, title and length of an info line, from the places of its
-// first comma and first separator.
-void ReadInfoFields(std::string_view line, std::size_t comma, std::size_t separator, TEntryView& entry) {
-  long long length = static_cast<long long>(line.size());
-  long long c = static_cast<long long>(comma), d = static_cast<long long>(separator);
-  if (d == 0) {
-    entry.Artist = NoArtist;
-    entry.Title = Copy(line, c + 1, length - c);
-  } else {
-    std::string_view artist = Copy(line, c + 1, d - c - 1);
-    entry.Artist = artist.empty() ? NoArtist : artist;
-    entry.Title = Copy(line, d + 3, length - d);
-  }
-  std::int32_t seconds = ReadDuration(Copy(line, 9, c - 9));
-  entry.Length = seconds < 0 ? NoLength : LengthOf(seconds);
-}
-
 void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
   std::size_t comma, separator;
   FindCommaAndSeparator(line, comma, separator);
