@@ -106,33 +106,6 @@ inline char* PutMarkup(char* out, std::string_view piece) {
 #endif
 }
 
-// Writes directly into PageOut's buffer, the room for the whole song taken
-// at once: the most its bytes can take, and a block for the copies that
-// reach past the last of them. The entry's texts are readable a block past
-// their end.
-class TBufferSink {
-public:
-  explicit TBufferSink(std::size_t room) : out(PageOut.Reserve(room)) {}
-  ~TBufferSink() { PageOut.Commit(out); }
-  void Markup(std::string_view piece) { out = PutMarkup(out, piece); }
-  void Length(std::string_view text) {
-#ifdef TUNELARK_SSE2
-    // A length takes eleven bytes at most ("35791394:07"): one block.
-    StoreBlock(out, LoadBlock(text.data()));
-    out += text.size();
-#else
-    out = PutPlain(out, text);
-#endif
-  }
-  void Escaped(std::string_view text) { out = PutEscaped<true>(out, text); }
-
-private:
-  char* out;
-};
-
-// Writes songs one after another into PageOut's buffer for a song loop
-// that keeps the cursor for a run of them: the room left is known without
-// asking PageOut, and is checked once a song. Commit hands the bytes over.
 // The copies of the sixteen-byte blocks; a song loop may bring wider ones
 // of its own, which may hold what they compare with.
 struct TBlockCopies {
@@ -140,9 +113,11 @@ struct TBlockCopies {
   char* Markup(char* out, std::string_view piece) const { return PutMarkup(out, piece); }
 };
 
-// Writes songs one after another into PageOut's buffer for a song loop
-// that keeps the cursor for a run of them: the room left is known without
-// asking PageOut, and is checked once a song. Commit hands the bytes over.
+// Writes straight into PageOut's buffer through a cursor kept for a song,
+// or for a run of them in a song loop: the room left is known without
+// asking PageOut, and is checked once a song (the most the song's bytes can
+// take, and as far as the copies reach past the last of them; its texts
+// are readable as far past their end). Commit hands the bytes over.
 template <class TCopies = TBlockCopies>
 class TRunSink {
 public:
@@ -159,6 +134,7 @@ public:
   void Markup(std::string_view piece) { out = copies.Markup(out, piece); }
   void Length(std::string_view text) {
 #ifdef TUNELARK_SSE2
+    // A length takes eleven bytes at most ("35791394:07"): one block.
     StoreBlock(out, LoadBlock(text.data()));
     out += text.size();
 #else
@@ -389,8 +365,11 @@ inline bool FilterRefuses(std::string_view type) {
   // A song that needs more room than the buffer has is written in parts,
   // rather than growing the buffer to four times its texts.
   if (PageOut.HasRoom(room) || room <= TTextWriter::BufferSize) [[likely]] {
-    TBufferSink sink(room);
+    static constexpr TBlockCopies Copies;
+    TRunSink sink(Copies);
+    if (!sink.HasRoom(room)) sink.MakeRoom(room);
     PutSong(sink, Markup.Song, entry, newGroup, parity);
+    sink.Commit();
   } else {
     TStreamSink sink;
     PutSong(sink, Markup.Song, entry, newGroup, parity);
