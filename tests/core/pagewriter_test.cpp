@@ -721,11 +721,12 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // as an info line, with the next line as its path), ten digits and nine, a
 // blank before the digits, a lone CR, a path line alone, LF line breaks, a
 // tab within an info line, a folder with dots over a name without a type,
-// a type longer than a block, markup in a title and a type, an empty
-// artist, which joins the group of the path line's "no artist", lines
-// longer than the 64 bytes whose line ends one mask holds and lines that
-// end in the last sixteen of them, a path without a type and a last line
-// without a line break. Every scanning path gives the same page.
+// a type longer than a block (with the first and last capitals), a path
+// line alone that starts with its separator, markup in a title and a type,
+// an empty artist, which joins the group of the path line's "no artist",
+// lines longer than the 64 bytes whose line ends one mask holds and lines
+// that end in the last sixteen of them, a path without a type and a last
+// line without a line break. Every scanning path gives the same page.
 TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
   std::filesystem::copy_file(TestData("lanes.m3u"), dir / "lanes.m3u");
   const TScanPath chosen = CurrentScanPath();
@@ -734,7 +735,7 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 16), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 17), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
   }
   SetScanPath(chosen);
 }
