@@ -1,21 +1,22 @@
 #pragma once
 
 // The song loop's fast lane: entries taken straight from the reader's block.
-// The line ends of a block are found with one bit mask per 64 bytes (line
-// feed, carriage return, Ctrl-Z), which every line within those bytes
-// shares, and the entry's parts are taken from the lines where they stand.
-// An entry this lane does not take as it stands (a line that runs past the
-// block or holds a lone CR or a Ctrl-Z, a path line alone, an info line the
-// full rules must read) is left where it starts, for ReadNextView: it reads
+// Each line's end is found in a bit mask of the control characters in the
+// 64 bytes from its start, and the entry's parts are taken from the lines
+// where they stand; the songs go into the page through one cursor for the
+// run. An entry this lane does not take as it stands (a line that runs
+// past the block or holds a lone CR or a Ctrl-Z, a path line with the info
+// mark in it, an info line the full rules must read, a song too long for
+// the page's buffer) is left where it starts, for ReadNextView: it reads
 // the same entry by the same rules, only slower.
 //
 // What differs between the scanning paths is their lane (TLane, made once
 // for a run in BlockSongsSse2.cpp and BlockSongsAvx2.cpp): Marks(at), bit i
-// set where byte i of the 64 at at is at most Ctrl-Z; Separator and
-// FileType by the rules of entry_parts::SeparatorFrom and FileTypeAtLineEnd;
-// the copies into the page, Escaped and Markup, which write at most
-// CopyReach bytes past what they copy. The code below is compiled once for
-// each, with the instructions that path may use.
+// set where byte i of the 64 at at is at most Ctrl-Z; Separator, PathMarks
+// and FileType by the rules of entry_parts::SeparatorFrom, FindPathMarks
+// and FileTypeAtLineEnd; the copies into the page, Escaped and Markup,
+// which write at most CopyReach bytes past what they copy. The code below
+// is compiled once for each, with the instructions that path may use.
 
 #include <cstddef>
 #include <cstdint>
