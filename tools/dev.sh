@@ -77,13 +77,14 @@ if [ "$mode" = test-windows ]; then
   status=0
   run_windows_suite windows-64 tools/wine-run.sh /usr/lib/wine/wineserver || status=1
   # Under qemu a command-line test now and then read a message box before
-  # the emulated program had put its text in. The tests now wait for the
-  # text; until a run under qemu has shown that this was the whole cause, a
-  # test that fails there gets one more run, so that a fault of the program,
-  # which fails twice, still fails the suite.
-  retry=()
-  [ "$TUNELARK_WINE32" = qemu ] && retry=(--repeat until-pass:2)
-  run_windows_suite windows-32 tools/wine32-run.sh "$server32" "${retry[@]}" || status=1
+  # the emulated program had put its text in; the tests now wait for the
+  # text. And under Debian's own 32-bit Wine a test program once crashed
+  # after its whole output, that of a test which had skipped before it
+  # did anything (PageWriterTest.FullDiskInALongTitle..., on a run of the
+  # 32-bit suite of 205 tests; the 64-bit Wine has not done so). A test
+  # that fails under the 32-bit Wine gets one more run, so that a fault of
+  # the program, which fails twice, still fails the suite.
+  run_windows_suite windows-32 tools/wine32-run.sh "$server32" --repeat until-pass:2 || status=1
   exit $status
 fi
 
