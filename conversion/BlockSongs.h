@@ -47,13 +47,14 @@ public:
     try {
       for (TEntryView entry;;) {
         std::size_t next;
-        if (!TakeEntry<WithType>(lines, block.text, pos, entry, next)) break;
+        if (!TakeEntry<WithType>(lines, pos, entry, next)) break;
         if (WithType && song_writer::Markup.Filter && song_writer::FilterRefuses(entry.FileType)) {
           pos = next;
           continue;
         }
         // The song's texts lie within its lines, and their escaped copies
-        // take four bytes for each of theirs at most.
+        // take four bytes for each of theirs at most; its length takes a
+        // block at most.
         const std::size_t room = pieces.Room + 4 * (next - pos) + 16 + TLane::CopyReach;
         if (!sink.HasRoom(room)) [[unlikely]] {
           // A song too long for the buffer is written in parts, elsewhere.
@@ -91,8 +92,9 @@ private:
   // Takes the entry that starts at pos into entry when the fast lane can,
   // with next the start of the line after it.
   template <bool WithType>
-  [[gnu::always_inline]] static bool TakeEntry(TBlockSongs& lines, const char* text, std::size_t pos,
-                                               TEntryView& entry, std::size_t& next) {
+  [[gnu::always_inline]] static bool TakeEntry(TBlockSongs& lines, std::size_t pos, TEntryView& entry,
+                                               std::size_t& next) {
+    const char* const text = lines.text;
     std::size_t infoEnd, pathStart;
     if (!lines.LineEnd(pos, infoEnd, pathStart)) return false;
     const char* const info = text + pos;
@@ -106,28 +108,10 @@ private:
       next = pathStart;
       return true;
     }
-    // "#EXTINF:", one to nine digits and the first comma; the line is
-    // readable a block past its end, which no digit reaches.
-    std::size_t k = entry_parts::InfoMark.size();
-    std::int32_t seconds = 0;
-    for (unsigned digit; k < entry_parts::InfoMark.size() + 9 &&
-                         (digit = static_cast<unsigned char>(info[k]) - unsigned{'0'}) < 10;
-         ++k)
-      seconds = seconds * 10 + static_cast<std::int32_t>(digit);
-    if (k == entry_parts::InfoMark.size() || k >= size || info[k] != ',') return false;
+    if (!entry_parts::ReadPlainInfoLine({info, size}, entry, lines.lane)) return false;
     std::size_t pathEnd;
     if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
     // The entry is taken: its lines are whole in the block.
-    const std::size_t separator = lines.lane.Separator({info, size}, k + 1);
-    if (separator == 0) {
-      entry.Artist = entry_parts::NoArtist;
-      entry.Title = {info + k + 1, size - (k + 1)};
-    } else {
-      entry.Artist = separator - 1 > k + 1 ? std::string_view(info + k + 1, separator - 1 - (k + 1))
-                                           : entry_parts::NoArtist;
-      entry.Title = {info + separator + 2, size - (separator + 2)};
-    }
-    entry.Length = entry_parts::LengthOf(seconds);
     entry.FileType = WithType ? lines.lane.FileType(text, pathStart, pathEnd)
                               : std::string_view(entry_parts::FileTypeText, 0);
     return true;

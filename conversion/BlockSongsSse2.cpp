@@ -5,7 +5,7 @@
 
 namespace {
 
-class TSse2Lane : public song_writer::TBlockCopies {
+class TSse2Lane : public song_writer::TBlockCopies, public entry_parts::TSeparatorSearch {
 public:
   static constexpr std::size_t CopyReach = song_writer::Block;
   // Bit i set where byte i is at most Ctrl-Z: where nothing is left of it
@@ -19,7 +19,6 @@ public:
     }
     return bits;
   }
-  std::size_t Separator(std::string_view line, std::size_t from) const { return entry_parts::SeparatorFrom(line, from); }
   entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
   std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     return entry_parts::FileTypeAtLineEnd(text, start, end);

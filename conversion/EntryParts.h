@@ -320,6 +320,42 @@ inline void ReadInfoFields(std::string_view line, std::size_t comma, std::size_t
   entry.Length = seconds < 0 ? NoLength : LengthOf(seconds);
 }
 
+// The usual info line, "#EXTINF:" with one to nine digits and the first
+// comma, read in one go: its artist, title and length; false for any
+// other, which the full rules read. search.Separator finds the first " - "
+// as SeparatorFrom does: TSeparatorSearch, or a song loop's own.
+template <class TSearch>
+[[gnu::always_inline]] inline bool ReadPlainInfoLine(std::string_view line, TEntryView& entry, const TSearch& search) {
+  const std::size_t size = line.size();
+  const char* const text = line.data();
+  std::size_t k = InfoMark.size();
+  std::int32_t seconds = 0;
+  // Up to nine digits, which the line's block to spare keeps readable even
+  // where the line ends first: digits read past its end send it to the
+  // full rules, as k is then no comma's place within the line.
+  static_assert(Slack >= 9);
+  for (unsigned digit; k < InfoMark.size() + 9 && (digit = static_cast<unsigned char>(text[k]) - unsigned{'0'}) < 10; ++k)
+    seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+  if (k == InfoMark.size() || k >= size || text[k] != ',') return false;
+  // The comma is the first one: only digits lie between the mark and it.
+  const std::size_t separator = search.Separator(line, k + 1);
+  // The comma lies within the line, and the separator's closing blank too:
+  // the texts need no bounds checks.
+  if (separator == 0) {
+    entry.Artist = NoArtist;
+    entry.Title = {text + k + 1, size - (k + 1)};
+  } else {
+    entry.Artist = separator - 1 > k + 1 ? std::string_view(text + k + 1, separator - 1 - (k + 1)) : NoArtist;
+    entry.Title = {text + separator + 2, size - (separator + 2)};
+  }
+  entry.Length = LengthOf(seconds);
+  return true;
+}
+
+struct TSeparatorSearch {
+  std::size_t Separator(std::string_view text, std::size_t from) const { return SeparatorFrom(text, from); }
+};
+
 // Fills the entry from a path line's file name.
 [[gnu::always_inline]] inline void ReadPathLine(std::string_view line, const TPathMarks& marks, TEntryView& entry, bool withType) {
   std::size_t dot = marks.dot > marks.separator ? marks.dot - 1 : line.size();

@@ -54,29 +54,7 @@ void ReadInfoLine(std::string_view line, TEntryView& entry, bool withType) {
 // An info line that starts with the info mark: the usual "#EXTINF:" digits
 // "," are read in one go, anything else by the full rules.
 void ReadMarkedInfoLine(std::string_view line, TEntryView& entry, bool withType) {
-  const std::size_t size = line.size();
-  const char* const text = line.data();
-  std::size_t k = InfoMark.size();
-  std::int32_t seconds = 0;
-  // Up to nine digits, which the line's block to spare keeps readable even
-  // where the line ends first: digits read past its end send it to the
-  // full rules, as k is then no comma's place within the line.
-  static_assert(TTextReader::Slack >= 9);
-  for (unsigned digit; k < InfoMark.size() + 9 && (digit = static_cast<unsigned char>(text[k]) - unsigned{'0'}) < 10; ++k)
-    seconds = seconds * 10 + static_cast<std::int32_t>(digit);
-  if (k == InfoMark.size() || k >= size || text[k] != ',') return ReadInfoLine(line, entry, withType);
-  // The comma is the first one: only digits lie between the mark and it.
-  const std::size_t separator = SeparatorFrom(line, k + 1);
-  // The comma lies within the line, and the separator's closing blank too:
-  // the texts need no bounds checks.
-  if (separator == 0) {
-    entry.Artist = NoArtist;
-    entry.Title = {text + k + 1, size - (k + 1)};
-  } else {
-    entry.Artist = separator - 1 > k + 1 ? std::string_view(text + k + 1, separator - 1 - (k + 1)) : NoArtist;
-    entry.Title = {text + separator + 2, size - (separator + 2)};
-  }
-  entry.Length = LengthOf(seconds);
+  if (!ReadPlainInfoLine(line, entry, TSeparatorSearch{})) return ReadInfoLine(line, entry, withType);
   ReadTypeOfPath(entry, withType);
 }
 
