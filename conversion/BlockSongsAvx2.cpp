@@ -94,6 +94,21 @@ public:
   }
 
   char* Escaped(char* out, std::string_view text) const {
+    // Mostly a text of up to thirty-two bytes and no markup character.
+    const std::size_t size = text.size();
+    if (size - 1 < 32) {
+      const __m256i bytes = Load(text.data());
+      Store(out, bytes);
+      if (_bzhi_u32(Mask(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lessThan), _mm256_cmpeq_epi8(bytes, greaterThan))),
+                    static_cast<unsigned>(size)) == 0)
+        return out + size;
+    }
+    return EscapedSteps(out, text);
+  }
+
+  // The same, a step of thirty-two bytes at a time, up to each markup
+  // character.
+  [[gnu::noinline]] char* EscapedSteps(char* out, std::string_view text) const {
     const char* at = text.data();
     std::size_t left = text.size();
     // An empty text may point nowhere.
@@ -136,7 +151,14 @@ public:
   }
 
 private:
-  static __m256i Splat(char c) { return _mm256_set1_epi8(c); }
+  // Opaque to the compiler, so that it keeps the constant made once (in a
+  // register, or on the stack to be compared with there) rather than make
+  // it again at each use.
+  static __m256i Splat(char c) {
+    __m256i bytes = _mm256_set1_epi8(c);
+    __asm__("" : "+x"(bytes));
+    return bytes;
+  }
   static __m256i Load(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
   static void Store(char* at, __m256i bytes) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes); }
   static std::uint32_t Mask(__m256i bytes) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)); }

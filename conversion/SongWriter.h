@@ -106,10 +106,32 @@ inline char* PutMarkup(char* out, std::string_view piece) {
 #endif
 }
 
+// PutEscaped of a padded text, kept out of the song loops: they copy
+// texts of up to two blocks with no markup character themselves.
+[[gnu::noinline]] inline char* PutEscapedPadded(char* out, std::string_view text) { return PutEscaped<true>(out, text); }
+
 // The copies of the sixteen-byte blocks; a song loop may bring wider ones
 // of its own, which may hold what they compare with.
 struct TBlockCopies {
-  char* Escaped(char* out, std::string_view text) const { return PutEscaped<true>(out, text); }
+  char* Escaped(char* out, std::string_view text) const {
+#ifdef TUNELARK_SSE2
+    // Mostly a text of one or two blocks and no markup character. The
+    // second block is read only where the text reaches it.
+    const std::size_t size = text.size();
+    if (size - 1 < 2 * Block) {
+      const TTextBlock first = LoadBlock(text.data());
+      StoreBlock(out, first);
+      std::uint64_t marks = Matches(first, '<') | Matches(first, '>');
+      if (size > Block) {
+        const TTextBlock second = LoadBlock(text.data() + Block);
+        StoreBlock(out + Block, second);
+        marks |= std::uint64_t{Matches(second, '<') | Matches(second, '>')} << Block;
+      }
+      if ((marks & ((std::uint64_t{1} << size) - 1)) == 0) return out + size;
+    }
+#endif
+    return PutEscapedPadded(out, text);
+  }
   char* Markup(char* out, std::string_view piece) const { return PutMarkup(out, piece); }
 };
 
