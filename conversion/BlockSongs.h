@@ -18,8 +18,10 @@
 // which write at most CopyReach bytes past what they copy. The code below
 // is compiled once for each, with the instructions that path may use.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "conversion/EntryParts.h"
 #include "conversion/Reader.h"
@@ -80,6 +82,7 @@ public:
 
 private:
   static constexpr std::size_t Window = 64;
+  static constexpr std::uint16_t CrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
   static_assert(TTextReader::Slack >= Window);
 
   explicit TBlockSongs(const TTextReader::TBlock& block)
@@ -130,19 +133,22 @@ private:
       if (last && end - from < Window) marks &= (std::uint64_t{1} << (end - from)) - 1;
       for (; marks; marks &= marks - 1) {
         const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(marks));
+        // Mostly CR LF, or LF; the block's end reads as 0 after a CR there.
+        std::uint16_t pair;
+        std::memcpy(&pair, text + at, sizeof pair);
+        if (pair == CrLf) {
+          stop = at;
+          next = at + 2;
+          return true;
+        }
         const char c = text[at];
         if (c == '\n') {
           stop = at;
           next = at + 1;
           return true;
         }
-        if (c == '\r') {
-          // The block's end reads as 0 there.
-          stop = at;
-          next = at + 2;
-          return text[at + 1] == '\n';
-        }
-        if (c == TTextReader::CtrlZ) return false;
+        // A lone CR, or a Ctrl-Z.
+        if (c == '\r' || c == TTextReader::CtrlZ) return false;
       }
       if (last) return false;
     }

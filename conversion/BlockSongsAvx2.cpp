@@ -36,7 +36,7 @@ public:
         toCapitals(Splat(static_cast<char>(128 - 'A'))), afterCapitals(Splat(static_cast<char>(-128 + 26))),
         toSmall(Splat('a' - 'A')) {}
 
-  std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
+  [[gnu::always_inline]] std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
 
   std::size_t Separator(std::string_view line, std::size_t from) const {
     const char* const at = line.data();
@@ -51,7 +51,7 @@ public:
     return 0;
   }
 
-  entry_parts::TPathMarks PathMarks(std::string_view line) const {
+  [[gnu::always_inline]] entry_parts::TPathMarks PathMarks(std::string_view line) const {
     entry_parts::TPathMarks marks;
     const char* const at = line.data();
     for (std::size_t i = 0; i < line.size(); i += 32) {
@@ -70,7 +70,7 @@ public:
     return marks;
   }
 
-  std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
+  [[gnu::always_inline]] std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     if (end >= 32) {
       const __m256i bytes = Load(text + end - 32);
       const std::size_t length = end - start;
@@ -107,8 +107,10 @@ public:
   }
 
   // The same, a step of thirty-two bytes at a time, up to each markup
-  // character.
-  [[gnu::noinline]] char* EscapedSteps(char* out, std::string_view text) const {
+  // character. Static, so that the lane, and the song loop's state with
+  // it, stays the loop's own.
+  [[gnu::noinline]] static char* EscapedSteps(char* out, std::string_view text) {
+    const __m256i lessThan = _mm256_set1_epi8('<'), greaterThan = _mm256_set1_epi8('>');
     const char* at = text.data();
     std::size_t left = text.size();
     // An empty text may point nowhere.

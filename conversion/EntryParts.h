@@ -224,7 +224,7 @@ constexpr auto ShortLengths = [] {
 }();
 
 // The length text of a duration of no less than zero seconds.
-inline std::string_view LengthOf(std::int32_t seconds) {
+[[gnu::always_inline]] inline std::string_view LengthOf(std::int32_t seconds) {
   if (static_cast<std::uint32_t>(seconds) < ShortLengthCount)
     return {ShortLengths.data() + 4 * static_cast<std::size_t>(seconds), 4};
   return {LengthText, FormatLength(LengthText, seconds)};
