@@ -32,11 +32,14 @@ public:
 
   TAvx2Lane()
       : lessThan(Splat('<')), greaterThan(Splat('>')), blank(Splat(' ')), hyphen(Splat('-')), dot(Splat('.')),
-        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')), ctrlZ(Splat(TTextReader::CtrlZ)),
+        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')),
+        controlsClear(Splat(static_cast<char>(127 - TTextReader::CtrlZ))),
         toCapitals(Splat(static_cast<char>(128 - 'A'))), afterCapitals(Splat(static_cast<char>(-128 + 26))),
         toSmall(Splat('a' - 'A')) {}
 
-  [[gnu::always_inline]] std::uint64_t Marks(const char* at) const { return std::uint64_t{Controls(at)} | std::uint64_t{Controls(at + 32)} << 32; }
+  [[gnu::always_inline]] std::uint64_t Marks(const char* at) const {
+    return ~(std::uint64_t{Others(at)} | std::uint64_t{Others(at + 32)} << 32);
+  }
 
   std::size_t Separator(std::string_view line, std::size_t from) const {
     const char* const at = line.data();
@@ -164,13 +167,11 @@ private:
   static __m256i Load(const char* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
   static void Store(char* at, __m256i bytes) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes); }
   static std::uint32_t Mask(__m256i bytes) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)); }
-  // Bit i set where byte i, read as unsigned, is at most Ctrl-Z.
-  std::uint32_t Controls(const char* at) const {
-    const __m256i bytes = Load(at);
-    return Mask(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, ctrlZ), bytes));
-  }
+  // Bit i set where byte i, read as unsigned, is above Ctrl-Z: where
+  // adding controlsClear, up to 255 at most, sets its top bit.
+  std::uint32_t Others(const char* at) const { return Mask(_mm256_adds_epu8(Load(at), controlsClear)); }
 
-  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, ctrlZ;
+  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, controlsClear;
   // A capital moved by toCapitals comes before afterCapitals, as a signed
   // byte; toSmall makes it small.
   const __m256i toCapitals, afterCapitals, toSmall;

@@ -8,16 +8,15 @@ namespace {
 class TSse2Lane : public song_writer::TBlockCopies, public entry_parts::TSeparatorSearch {
 public:
   static constexpr std::size_t CopyReach = song_writer::Block;
-  // Bit i set where byte i is at most Ctrl-Z: where nothing is left of it
-  // after Ctrl-Z is taken off, down to zero at the least.
+  // Bit i set where byte i is at most Ctrl-Z: where adding the bias, up
+  // to 255 at most, leaves its top bit clear.
   std::uint64_t Marks(const char* at) const {
-    const __m128i top = _mm_set1_epi8(TTextReader::CtrlZ), zero = _mm_setzero_si128();
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      const __m128i left = _mm_subs_epu8(LoadBlock(at + 16 * i), top);
-      bits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(left, zero)))} << (16 * i);
-    }
-    return bits;
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(127 - TTextReader::CtrlZ));
+    std::uint64_t others = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      others |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_adds_epu8(LoadBlock(at + 16 * i), bias)))}
+                << (16 * i);
+    return ~others;
   }
   entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
   std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
