@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr char CtrlZ = TTextReader::CtrlZ;
 
-bool Holds(const std::vector<char>& block, std::string_view text) {
+bool Holds(const TBlockStorage& block, std::string_view text) {
   auto first = reinterpret_cast<std::uintptr_t>(block.data());
   auto at = reinterpret_cast<std::uintptr_t>(text.data());
   return !block.empty() && at >= first && at < first + block.size();
@@ -38,7 +38,7 @@ void TTextReader::Close() noexcept {
   run = {};
   // A very long line leaves no storage of its size behind.
   for (TPieced& line : pieced) line.Release();
-  std::vector<char>().swap(held);
+  TBlockStorage().swap(held);
 }
 
 bool TTextReader::Fill() {

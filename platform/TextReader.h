@@ -3,12 +3,30 @@
 #include <bit>
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/FileHandles.h"
 #include "platform/TextBlocks.h"
+
+// Storage that starts on a cache line. The system copies a read into it
+// several times faster than into storage 16 or 24 bytes past a page's
+// start, where large allocations begin (a gigabyte from tmpfs in 0.13 s
+// against 0.5 s here).
+template <class T>
+struct TCacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t Alignment{64};
+  TCacheLineAllocator() = default;
+  template <class U>
+  TCacheLineAllocator(const TCacheLineAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), Alignment)); }
+  void deallocate(T* storage, std::size_t) noexcept { ::operator delete(storage, Alignment); }
+  friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) = default;
+};
+using TBlockStorage = std::vector<char, TCacheLineAllocator<char>>;
 
 // Reads a text file line by line. A line ends at LF; every CR is dropped from
 // the line's text (a CR before LF belongs to the line break, a lone CR is
@@ -142,10 +160,10 @@ private:
   TFileHandle handle = NoFile;
   std::string name;
   bool beganWithMark = false;
-  std::vector<char> buffer;
+  TBlockStorage buffer;
   // The block that holds the line handed out last while the next block is
   // read into the other one.
-  std::vector<char> held;
+  TBlockStorage held;
   // Lines that are not one piece of a block (across a block's end, or with a
   // lone CR or a Ctrl-Z in them), taken in turns. Their storage grows with
   // realloc, which moves a large block without copying it where the system
