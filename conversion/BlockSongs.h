@@ -36,51 +36,80 @@ void AddBlockSongsAvx2(bool withType);
 template <class TLane>
 class TBlockSongs {
 public:
+  // The loop is made for each of what the run fixes: whether the file type
+  // is read (for the filter, or to be written), and whether the length is
+  // written.
   template <bool WithType>
   static void Add() {
-    const TTextReader::TBlock block = PlaylistIn.Block();
-    TBlockSongs lines(block);
-    std::size_t pos = block.pos;
-    // The count and the page's cursor are kept here for the run of songs,
-    // and handed back when it ends, or before anything may fail.
-    std::int32_t count = AddedCount;
-    song_writer::TRunSink<TLane> sink(lines.lane);
-    const song_writer::TSongPieces pieces = song_writer::Markup.Song;
-    try {
-      for (TEntryView entry;;) {
-        std::size_t next;
-        if (!TakeEntry<WithType>(lines, pos, entry, next)) break;
-        if (WithType && song_writer::Markup.Filter && song_writer::FilterRefuses(entry.FileType)) {
-          pos = next;
-          continue;
-        }
-        // The song's texts lie within its lines, and their escaped copies
-        // take four bytes for each of theirs at most; its length takes a
-        // block at most.
-        const std::size_t room = pieces.Room + 4 * (next - pos) + 16 + TLane::CopyReach;
-        if (!sink.HasRoom(room)) [[unlikely]] {
-          // A song too long for the buffer is written in parts, elsewhere.
-          if (room > TTextWriter::BufferSize) break;
-          AddedCount = count + 1;
-          sink.MakeRoom(room);
-        }
-        ++count;
-        const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
-        song_writer::PutSong(sink, pieces, entry, newGroup, count & 1);
-        if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
-        pos = next;
-      }
-    } catch (...) {
-      sink.Commit();
-      AddedCount = count;
-      throw;
-    }
-    sink.Commit();
-    AddedCount = count;
-    PlaylistIn.MoveTo(pos);
+    if (song_writer::Markup.Song.Length)
+      Run<WithType, true>();
+    else
+      Run<WithType, false>();
   }
 
 private:
+  // What a run keeps: where it stands in the block, the count and the
+  // page's cursor, handed back when it ends or before anything may fail.
+  struct TRun {
+    explicit TRun(const TTextReader::TBlock& block)
+        : lines(block), pos(block.pos), sink(lines.lane), pieces(song_writer::Markup.Song) {}
+    TBlockSongs lines;
+    std::size_t pos;
+    std::int32_t count = AddedCount;
+    song_writer::TRunSink<TLane> sink;
+    const song_writer::TSongPieces pieces;
+    const bool type = pieces.Type, filter = song_writer::Markup.Filter;
+  };
+
+  template <bool WithType, bool Length>
+  static void Run() {
+    TRun run(PlaylistIn.Block());
+    try {
+      // Songs in pairs, so that each knows its parity as it is made: the
+      // next song's is the count's, turned.
+      if ((run.count & 1) == 0 || AddOne<WithType, Length, 0>(run))
+        while (AddOne<WithType, Length, 1>(run) && AddOne<WithType, Length, 0>(run)) {
+        }
+    } catch (...) {
+      run.sink.Commit();
+      AddedCount = run.count;
+      throw;
+    }
+    run.sink.Commit();
+    AddedCount = run.count;
+    PlaylistIn.MoveTo(run.pos);
+  }
+
+  // Adds the entries from the run's place up to its next song, whose
+  // count has the parity digit Parity; false where the lane stops first.
+  template <bool WithType, bool Length, int Parity>
+  [[gnu::always_inline]] static bool AddOne(TRun& run) {
+    for (TEntryView entry;;) {
+      std::size_t next;
+      if (!TakeEntry<WithType>(run.lines, run.pos, entry, next)) return false;
+      if (WithType && run.filter && song_writer::FilterRefuses(entry.FileType)) {
+        run.pos = next;
+        continue;
+      }
+      // The song's texts lie within its lines, and their escaped copies
+      // take four bytes for each of theirs at most; its length takes a
+      // block at most.
+      const std::size_t room = run.pieces.Room + 4 * (next - run.pos) + 16 + TLane::CopyReach;
+      if (!run.sink.HasRoom(room)) [[unlikely]] {
+        // A song too long for the buffer is written in parts, elsewhere.
+        if (room > TTextWriter::BufferSize) return false;
+        AddedCount = run.count + 1;
+        run.sink.MakeRoom(room);
+      }
+      ++run.count;
+      const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
+      song_writer::PutSong(run.sink, run.pieces, entry, newGroup, Parity, Length, WithType && run.type);
+      if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
+      run.pos = next;
+      return true;
+    }
+  }
+
   static constexpr std::size_t Window = 64;
   static constexpr std::uint16_t CrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
   static_assert(TTextReader::Slack >= Window);

@@ -10,7 +10,7 @@ public:
   static constexpr std::size_t CopyReach = song_writer::Block;
   // Bit i set where byte i is at most Ctrl-Z: where adding the bias, up
   // to 255 at most, leaves its top bit clear.
-  std::uint64_t Marks(const char* at) const {
+  [[gnu::always_inline]] std::uint64_t Marks(const char* at) const {
     const __m128i bias = _mm_set1_epi8(static_cast<char>(127 - TTextReader::CtrlZ));
     std::uint64_t others = 0;
     for (std::size_t i = 0; i < 4; ++i)
@@ -18,8 +18,8 @@ public:
                 << (16 * i);
     return ~others;
   }
-  entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
-  std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
+  [[gnu::always_inline]] entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
+  [[gnu::always_inline]] std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     return entry_parts::FileTypeAtLineEnd(text, start, end);
   }
 };

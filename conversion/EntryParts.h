@@ -109,7 +109,7 @@ struct TPathMarks {
   std::size_t dot = 0;
 };
 
-inline TPathMarks FindPathMarks(std::string_view line) {
+[[gnu::always_inline]] inline TPathMarks FindPathMarks(std::string_view line) {
   TPathMarks marks;
   auto checkMark = [&](std::size_t at) {
     if (!marks.infoMark && StartsWithInfoMark(line.substr(at))) marks.infoMark = true;
@@ -256,7 +256,7 @@ inline std::int32_t ReadDuration(std::string_view text) {
 // The first " - " at or after index from (from > 0), 0 when there is none:
 // the place of its hyphen. With SSE2 sixteen places a step, each place
 // tested for the blank, the hyphen and the blank at once.
-inline std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
+[[gnu::always_inline]] inline std::size_t SeparatorFrom(std::string_view text, std::size_t from) {
 #ifdef TUNELARK_SSE2
   // i is where a separator's first blank may stand; its last one must lie
   // within the text, and the blocks read from i + 2 lie within its padding.
@@ -353,7 +353,9 @@ template <class TSearch>
 }
 
 struct TSeparatorSearch {
-  std::size_t Separator(std::string_view text, std::size_t from) const { return SeparatorFrom(text, from); }
+  [[gnu::always_inline]] std::size_t Separator(std::string_view text, std::size_t from) const {
+    return SeparatorFrom(text, from);
+  }
 };
 
 // Fills the entry from a path line's file name.

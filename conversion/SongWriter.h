@@ -240,7 +240,22 @@ public:
   bool Empty() const { return size == 0; }
   // Padded: artist is readable a block past its end.
   template <bool Padded>
-  void Set(std::string_view artist) {
+  [[gnu::always_inline]] void Set(std::string_view artist) {
+    // Mostly an artist of a block at most, into the storage there is.
+#ifdef TUNELARK_SSE2
+    if (Padded && artist.size() <= Block && capacity >= 4 * Block && capacity <= TakeOverSize) {
+      at = text;
+      size = artist.size();
+      StoreBlock(text, LoadBlock(artist.data()));
+      return;
+    }
+#endif
+    SetAny<Padded>(artist);
+  }
+
+private:
+  template <bool Padded>
+  [[gnu::noinline]] void SetAny(std::string_view artist) {
     std::size_t offset;
     if (artist.size() >= TakeOverSize)
       if (char* line = PlaylistIn.ReleaseLineOf(artist, offset)) {
@@ -269,7 +284,6 @@ public:
     if (size) std::memcpy(text, artist.data(), size);
   }
 
-private:
   // Artists at least this long are taken over with their line where they can.
   static constexpr std::size_t TakeOverSize = std::size_t{1} << 20;
   // Frees the storage before and keeps the artist at artist in storage.
@@ -302,16 +316,19 @@ template <class TSink>
   sink.Escaped(entry.Title);
 }
 
+// Length and type: whether the length and the file type are written, as
+// m says; a song loop may pass what it fixed for its run.
 template <class TSink>
-[[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TSongPieces& m, const TEntryView& entry, int parity) {
+[[gnu::always_inline]] inline void PutSongEnd(TSink& sink, const TSongPieces& m, const TEntryView& entry, int parity,
+                                              bool length, bool type) {
   // Pieces with no field between them were joined into the first of them.
   const TSongPieces::TOfParity& pieces = m.Parity[parity];
   sink.Markup(pieces.AfterTitle);
-  if (m.Length) {
+  if (length) {
     sink.Length(entry.Length);
     sink.Markup(pieces.AfterLength);
   }
-  if (m.Type) {
+  if (type) {
     sink.Escaped(entry.FileType);
     sink.Markup(pieces.AfterType);
   }
@@ -319,9 +336,9 @@ template <class TSink>
 
 template <class TSink>
 [[gnu::always_inline]] inline void PutSong(TSink& sink, const TSongPieces& m, const TEntryView& entry, bool newGroup,
-                                           int parity) {
+                                           int parity, bool length, bool type) {
   PutSongStart(sink, m, entry, newGroup, parity);
-  PutSongEnd(sink, m, entry, parity);
+  PutSongEnd(sink, m, entry, parity, length, type);
 }
 
 inline std::uint64_t Load8(const char* at) {
@@ -390,11 +407,11 @@ inline bool FilterRefuses(std::string_view type) {
     static constexpr TBlockCopies Copies;
     TRunSink sink(Copies);
     if (!sink.HasRoom(room)) sink.MakeRoom(room);
-    PutSong(sink, Markup.Song, entry, newGroup, parity);
+    PutSong(sink, Markup.Song, entry, newGroup, parity, Markup.Song.Length, Markup.Song.Type);
     sink.Commit();
   } else {
     TStreamSink sink;
-    PutSong(sink, Markup.Song, entry, newGroup, parity);
+    PutSong(sink, Markup.Song, entry, newGroup, parity, Markup.Song.Length, Markup.Song.Type);
   }
 }
 
@@ -414,7 +431,7 @@ inline bool FilterRefuses(std::string_view type) {
       PageOut.Rewind(songStart);
       return false;
     }
-    PutSongEnd(sink, Markup.Song, entry, parity);
+    PutSongEnd(sink, Markup.Song, entry, parity, Markup.Song.Length, Markup.Song.Type);
     return true;
   } catch (...) {
     --AddedCount;
