@@ -3,30 +3,14 @@
 #include <bit>
 #include <cstddef>
 #include <functional>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/BlockStorage.h"
 #include "platform/FileHandles.h"
 #include "platform/TextBlocks.h"
 
-// Storage that starts on a cache line. The system copies a read into it
-// several times faster than into storage 16 or 24 bytes past a page's
-// start, where large allocations begin (a gigabyte from tmpfs in 0.13 s
-// against 0.5 s here).
-template <class T>
-struct TCacheLineAllocator {
-  using value_type = T;
-  static constexpr std::align_val_t Alignment{64};
-  TCacheLineAllocator() = default;
-  template <class U>
-  TCacheLineAllocator(const TCacheLineAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), Alignment)); }
-  void deallocate(T* storage, std::size_t) noexcept { ::operator delete(storage, Alignment); }
-  friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) = default;
-};
-using TBlockStorage = std::vector<char, TCacheLineAllocator<char>>;
 
 // Reads a text file line by line. A line ends at LF; every CR is dropped from
 // the line's text (a CR before LF belongs to the line break, a lone CR is

@@ -18,7 +18,7 @@ void TTextWriter::Create(const std::string& path) {
   handle = OpenFile(path, TOpenMode::CreateWrite);
   name = path;
   // A buffer grown for a long song is not kept for the next page.
-  if (buffer.size() != WriteBufferSize) std::vector<char>(WriteBufferSize).swap(buffer);
+  if (buffer.size() != WriteBufferSize) TBlockStorage(WriteBufferSize).swap(buffer);
   used = 0;
   written = 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BlockStorage.h"
 #include "platform/FileHandles.h"
 
 // Buffered text writer; its line break is always CR LF. Write failures raise
@@ -79,7 +80,7 @@ private:
 
   TFileHandle handle = NoFile;
   std::string name;
-  std::vector<char> buffer;
+  TBlockStorage buffer;
   std::size_t used = 0;
   std::uint64_t written = 0;  // bytes in the file
   std::uint64_t sizeLimit = NoSizeLimit;
