@@ -728,7 +728,7 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // that end in the last sixteen of them, a path without a type and a last
 // line without a line break. Every scanning path gives the same page; so
 // it does after songs that fill two of the reader's blocks, with the same
-// entries amid the playlist (and empty lines after them) and at its end,
+// entries amid the playlist (and a few more after them) and at its end,
 // where the last block is short and the text of an earlier one lies past
 // its end.
 TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
@@ -737,10 +737,13 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
   int fillers = 0;
   for (; filled.size() < 600000; ++fillers)
     filled += "#EXTINF:200,Filler - Song " + std::to_string(fillers) + "\r\nC:\\Music\\Filler - Song.mp3\r\n";
-  // Its entries twice: amid the playlist, followed by two empty lines (two
+  // Its entries twice: amid the playlist, followed by two empty lines, an
+  // entry with a Ctrl-Z in its title and one with "[" in its type (four
   // entries more), and at its end.
   const std::string lanes = ReadBytes(TestData("lanes.m3u")), entries = lanes.substr(lanes.find('\n') + 1);
-  WriteBytes(dir / "filled.m3u", filled + entries + "\r\n\r\n\n" + entries);
+  WriteBytes(dir / "filled.m3u", filled + entries +
+                                     "\r\n\r\n\n#EXTINF:7,Ctrl - Z\x1A" "cut\r\nC:\\z.mp3\r\n"
+                                     "#EXTINF:8,Bracket - Type\r\nC:\\b.M[3\r\n" + entries);
   const TScanPath chosen = CurrentScanPath();
   std::string filledPage;
   for (TScanPath path : ScanPaths()) {
@@ -750,7 +753,7 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     Settings.IncludeType = 1;
     EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 17), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
     // The slowest path there is comes first.
-    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 17 + 2);
+    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 17 + 4);
     if (filledPage.empty()) filledPage = page;
     EXPECT_TRUE(SameBytes(page, filledPage));
   }
