@@ -140,13 +140,11 @@ private:
       next = pathStart;
       return true;
     }
-    if (!entry_parts::ReadPlainInfoLine({info, size}, entry, lines.lane)) return false;
     std::size_t pathEnd;
     if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
-    // The entry is taken: its lines are whole in the block.
     entry.FileType = WithType ? lines.lane.FileType(text, pathStart, pathEnd)
                               : std::string_view(entry_parts::FileTypeText, 0);
-    return true;
+    return entry_parts::ReadPlainInfoLine({info, size}, entry, lines.lane);
   }
 
   // The line that starts at pos when it ends in LF or CR LF within the
