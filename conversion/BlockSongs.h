@@ -140,6 +140,8 @@ private:
       next = pathStart;
       return true;
     }
+    // The path line's end and type first: the info line's fields are read
+    // last, right before the song is written.
     std::size_t pathEnd;
     if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
     entry.FileType = WithType ? lines.lane.FileType(text, pathStart, pathEnd)
