@@ -737,13 +737,18 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
   int fillers = 0;
   for (; filled.size() < 600000; ++fillers)
     filled += "#EXTINF:200,Filler - Song " + std::to_string(fillers) + "\r\nC:\\Music\\Filler - Song.mp3\r\n";
-  // Its entries twice: amid the playlist, followed by two empty lines, an
-  // entry with a Ctrl-Z in its title and one with "[" in its type (four
-  // entries more), and at its end.
+  // Its entries twice: amid the playlist, followed by two empty lines and
+  // entries with a Ctrl-Z in a title, a "[" in a type, an empty title after
+  // the " - ", a "/" after a dot (a separator on Linux only) and a type of
+  // 40 bytes (seven entries more), and at its end.
   const std::string lanes = ReadBytes(TestData("lanes.m3u")), entries = lanes.substr(lanes.find('\n') + 1);
   WriteBytes(dir / "filled.m3u", filled + entries +
                                      "\r\n\r\n\n#EXTINF:7,Ctrl - Z\x1A" "cut\r\nC:\\z.mp3\r\n"
-                                     "#EXTINF:8,Bracket - Type\r\nC:\\b.M[3\r\n" + entries);
+                                     "#EXTINF:8,Bracket - Type\r\nC:\\b.M[3\r\n"
+                                     "#EXTINF:9,No Title - \r\nC:\\n.mp3\r\n"
+                                     "#EXTINF:10,Slash - After The Dot\r\nC:\\Music\\x.y/z\r\n"
+                                     "#EXTINF:11,Long - Type\r\nC:\\l.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklm\r\n" +
+                                     entries);
   const TScanPath chosen = CurrentScanPath();
   std::string filledPage;
   for (TScanPath path : ScanPaths()) {
@@ -753,7 +758,7 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     Settings.IncludeType = 1;
     EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 17), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
     // The slowest path there is comes first.
-    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 17 + 4);
+    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 17 + 7);
     if (filledPage.empty()) filledPage = page;
     EXPECT_TRUE(SameBytes(page, filledPage));
   }
