@@ -58,7 +58,7 @@ private:
     std::int32_t count = AddedCount;
     song_writer::TRunSink<TLane> sink;
     const song_writer::TSongPieces pieces;
-    const bool type = pieces.Type, filter = song_writer::Markup.Filter;
+    const bool filter = song_writer::Markup.Filter;
   };
 
   template <bool WithType, bool Length>
@@ -103,7 +103,7 @@ private:
       }
       ++run.count;
       const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
-      song_writer::PutSong(run.sink, run.pieces, entry, newGroup, Parity, Length, WithType && run.type);
+      song_writer::PutSong(run.sink, run.pieces, entry, newGroup, Parity, Length, WithType && run.pieces.Type);
       if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
       run.pos = next;
       return true;

@@ -11,7 +11,6 @@
 #include "platform/FileHandles.h"
 #include "platform/TextBlocks.h"
 
-
 // Reads a text file line by line. A line ends at LF; every CR is dropped from
 // the line's text (a CR before LF belongs to the line break, a lone CR is
 // discarded). A Ctrl-Z inside a line ends its text and the rest of that
