@@ -85,8 +85,8 @@ private:
   template <bool WithType, bool Length, int Parity>
   [[gnu::always_inline]] static bool AddOne(TRun& run) {
     for (TEntryView entry;;) {
-      std::size_t next;
-      if (!TakeEntry<WithType>(run.lines, run.pos, entry, next)) return false;
+      std::size_t next, titleEnd;
+      if (!TakeEntry<WithType>(run.lines, run.pos, entry, titleEnd, next)) return false;
       if (WithType && run.filter && song_writer::FilterRefuses(entry.FileType)) {
         run.pos = next;
         continue;
@@ -103,13 +103,21 @@ private:
       }
       ++run.count;
       const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
-      song_writer::PutSong(run.sink, run.pieces, entry, newGroup, Parity, Length, WithType && run.pieces.Type);
+      song_writer::PutSongStart(run.sink, run.pieces, entry, newGroup, Parity);
+      const bool type = WithType && run.pieces.Type;
+      if (Length && titleEnd < TitleEndCount) {
+        run.sink.Markup(run.pieces.TitleEnds[Parity * TitleEndCount + titleEnd]);
+        song_writer::PutTypeEnd(run.sink, run.pieces.Parity[Parity], entry, type);
+      } else {
+        song_writer::PutSongEnd(run.sink, run.pieces, entry, Parity, Length, type);
+      }
       if (newGroup) song_writer::GroupArtist.Set<true>(entry.Artist);
       run.pos = next;
       return true;
     }
   }
 
+  static constexpr std::size_t TitleEndCount = song_writer::TSongPieces::TitleEndCount;
   static constexpr std::size_t Window = 64;
   static constexpr std::uint16_t CrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
   static_assert(TTextReader::Slack >= Window);
@@ -122,10 +130,13 @@ private:
   const TLane lane{};
 
   // Takes the entry that starts at pos into entry when the fast lane can,
-  // with next the start of the line after it.
+  // with next the start of the line after it. Its length is told by
+  // titleEnd, its place in the pieces' TitleEnds: its seconds, or
+  // ShortLengthCount for none; a longer one is TitleEndCount, with its
+  // text in entry.Length.
   template <bool WithType>
   [[gnu::always_inline]] static bool TakeEntry(TBlockSongs& lines, std::size_t pos, TEntryView& entry,
-                                               std::size_t& next) {
+                                               std::size_t& titleEnd, std::size_t& next) {
     const char* const text = lines.text;
     std::size_t infoEnd, pathStart;
     if (!lines.LineEnd(pos, infoEnd, pathStart)) return false;
@@ -137,6 +148,7 @@ private:
       const entry_parts::TPathMarks marks = lines.lane.PathMarks(line);
       if (marks.infoMark) return false;
       entry_parts::ReadPathLine(line, marks, entry, WithType);
+      titleEnd = entry_parts::ShortLengthCount;
       next = pathStart;
       return true;
     }
@@ -146,7 +158,14 @@ private:
     if (!lines.LineEnd(pathStart, pathEnd, next)) return false;
     entry.FileType = WithType ? lines.lane.FileType(text, pathStart, pathEnd)
                               : std::string_view(entry_parts::FileTypeText, 0);
-    return entry_parts::ReadPlainInfoLine({info, size}, entry, lines.lane);
+    std::int32_t seconds;
+    if (!entry_parts::ReadPlainInfoFields({info, size}, entry, seconds, lines.lane)) return false;
+    titleEnd = static_cast<std::size_t>(seconds);
+    if (titleEnd >= entry_parts::ShortLengthCount) [[unlikely]] {
+      titleEnd = TitleEndCount;
+      entry.Length = entry_parts::LengthOf(seconds);
+    }
+    return true;
   }
 
   // The line that starts at pos when it ends in LF or CR LF within the

@@ -321,15 +321,17 @@ inline void ReadInfoFields(std::string_view line, std::size_t comma, std::size_t
 }
 
 // The usual info line, "#EXTINF:" with one to nine digits and the first
-// comma, read in one go: its artist, title and length; false for any
-// other, which the full rules read. search.Separator finds the first " - "
-// as SeparatorFrom does: TSeparatorSearch, or a song loop's own.
+// comma, read in one go: its artist and title, and its duration into
+// seconds; false for any other, which the full rules read. search.Separator
+// finds the first " - " as SeparatorFrom does: TSeparatorSearch, or a song
+// loop's own.
 template <class TSearch>
-[[gnu::always_inline]] inline bool ReadPlainInfoLine(std::string_view line, TEntryView& entry, const TSearch& search) {
+[[gnu::always_inline]] inline bool ReadPlainInfoFields(std::string_view line, TEntryView& entry, std::int32_t& seconds,
+                                                       const TSearch& search) {
   const std::size_t size = line.size();
   const char* const text = line.data();
   std::size_t k = InfoMark.size();
-  std::int32_t seconds = 0;
+  seconds = 0;
   // Up to nine digits, which the line's block to spare keeps readable even
   // where the line ends first: digits read past its end send it to the
   // full rules, as k is then no comma's place within the line.
@@ -348,6 +350,14 @@ template <class TSearch>
     entry.Artist = separator - 1 > k + 1 ? std::string_view(text + k + 1, separator - 1 - (k + 1)) : NoArtist;
     entry.Title = {text + separator + 2, size - (separator + 2)};
   }
+  return true;
+}
+
+// The same, with the length's text.
+template <class TSearch>
+[[gnu::always_inline]] inline bool ReadPlainInfoLine(std::string_view line, TEntryView& entry, const TSearch& search) {
+  std::int32_t seconds;
+  if (!ReadPlainInfoFields(line, entry, seconds, search)) return false;
   entry.Length = LengthOf(seconds);
   return true;
 }

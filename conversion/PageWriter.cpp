@@ -165,10 +165,42 @@ void PackMarkup(TMarkupTexts& m) {
   }
 }
 
+// Where the length is written, the pieces around it with each short length
+// and with none between them, each piece followed by a block as in
+// PackMarkup: most songs then take the markup from their title to their
+// type in one copy.
+void PackTitleEnds(const TMarkupTexts& m) {
+  constexpr std::size_t count = TSongPieces::TitleEndCount;
+  auto lengthOf = [](std::size_t seconds) {
+    return seconds < entry_parts::ShortLengthCount ? entry_parts::LengthOf(static_cast<std::int32_t>(seconds))
+                                                   : entry_parts::NoLength;
+  };
+  std::size_t size = 0;
+  for (int k = 0; k < 2; ++k)
+    for (std::size_t seconds = 0; seconds < count; ++seconds)
+      size += m.AfterTitle[k].size() + lengthOf(seconds).size() + m.AfterLength[k].size() + Block;
+  Markup.TitleEndStorage.assign(size + MarkupSpill, '\0');
+  Markup.TitleEnds.resize(2 * count);
+  char* at = Markup.TitleEndStorage.data();
+  for (int k = 0; k < 2; ++k)
+    for (std::size_t seconds = 0; seconds < count; ++seconds) {
+      char* const start = at;
+      for (std::string_view text : {std::string_view(m.AfterTitle[k]), lengthOf(seconds), std::string_view(m.AfterLength[k])}) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+      }
+      Markup.TitleEnds[k * count + seconds] = {start, static_cast<std::size_t>(at - start)};
+      at += Block;
+    }
+  Markup.Song.TitleEnds = Markup.TitleEnds.data();
+}
+
 void PrepareMarkup(TPageLayout layout) {
   const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
   TMarkupTexts texts = BuildMarkupPieces(frame);
   PackMarkup(texts);
+  Markup.Song.TitleEnds = nullptr;
+  if (Settings.IncludeLength) PackTitleEnds(texts);
   Markup.Song.Length = Settings.IncludeLength;
   Markup.Song.Type = Settings.IncludeType;
   Markup.Filter = FiltersAnyType();

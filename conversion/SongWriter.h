@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/EntryParts.h"
 #include "conversion/PageWriter.h"
 #include "conversion/Reader.h"
 #include "platform/TextBlocks.h"
@@ -85,9 +86,10 @@ inline char* PutPlain(char* out, std::string_view text) {
 }
 #endif
 
-// A markup piece: one block for the short ones, and four for those of the
-// table, which take two to four, without a loop. The pieces are readable
-// MarkupSpill bytes past their start.
+// A markup piece: one block for the short ones, two, four or eight for the
+// longer ones (the table's, and the pieces around a length), without a
+// loop up to eight blocks. The pieces are readable MarkupSpill bytes past
+// their end, and a copy writes less than that past it.
 constexpr std::size_t MarkupSpill = 4 * Block;
 
 inline char* PutMarkup(char* out, std::string_view piece) {
@@ -96,9 +98,17 @@ inline char* PutMarkup(char* out, std::string_view piece) {
   StoreBlock(out, LoadBlock(at));
   if (piece.size() > Block) {
     StoreBlock(out + Block, LoadBlock(at + Block));
-    StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
-    StoreBlock(out + 3 * Block, LoadBlock(at + 3 * Block));
-    for (std::size_t i = MarkupSpill; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
+    if (piece.size() > 2 * Block) {
+      StoreBlock(out + 2 * Block, LoadBlock(at + 2 * Block));
+      StoreBlock(out + 3 * Block, LoadBlock(at + 3 * Block));
+      if (piece.size() > 4 * Block) {
+        StoreBlock(out + 4 * Block, LoadBlock(at + 4 * Block));
+        StoreBlock(out + 5 * Block, LoadBlock(at + 5 * Block));
+        StoreBlock(out + 6 * Block, LoadBlock(at + 6 * Block));
+        StoreBlock(out + 7 * Block, LoadBlock(at + 7 * Block));
+        for (std::size_t i = 8 * Block; i < piece.size(); i += Block) StoreBlock(out + i, LoadBlock(at + i));
+      }
+    }
   }
   return out + piece.size();
 #else
@@ -218,6 +228,11 @@ struct TSongPieces {
   bool Length = false;  // the length is written
   bool Type = false;    // the file type is written
   std::size_t Room = 0;  // the most any song's markup takes
+  // Where the length is written: AfterTitle, the length and AfterLength as
+  // one piece, TitleEnds[parity * TitleEndCount + seconds] for each length
+  // of entry_parts::ShortLengths, then that of no length.
+  static constexpr std::size_t TitleEndCount = entry_parts::ShortLengthCount + 1;
+  const std::string_view* TitleEnds = nullptr;
 };
 
 struct TMarkup {
@@ -225,6 +240,8 @@ struct TMarkup {
   std::string_view PageStart, Closings, Credit;  // the layout's, around the songs
   bool Filter = false;        // some file type is excluded
   std::vector<char> Storage;  // the pieces, each followed by a block
+  std::vector<std::string_view> TitleEnds;
+  std::vector<char> TitleEndStorage;  // as Storage
 };
 
 inline TMarkup Markup;
@@ -316,6 +333,17 @@ template <class TSink>
   sink.Escaped(entry.Title);
 }
 
+// The song's end after its length, or after its title where the length is
+// not written.
+template <class TSink>
+[[gnu::always_inline]] inline void PutTypeEnd(TSink& sink, const TSongPieces::TOfParity& pieces, const TEntryView& entry,
+                                              bool type) {
+  if (type) {
+    sink.Escaped(entry.FileType);
+    sink.Markup(pieces.AfterType);
+  }
+}
+
 // Length and type: whether the length and the file type are written, as
 // m says; a song loop may pass what it fixed for its run.
 template <class TSink>
@@ -328,10 +356,7 @@ template <class TSink>
     sink.Length(entry.Length);
     sink.Markup(pieces.AfterLength);
   }
-  if (type) {
-    sink.Escaped(entry.FileType);
-    sink.Markup(pieces.AfterType);
-  }
+  PutTypeEnd(sink, pieces, entry, type);
 }
 
 template <class TSink>

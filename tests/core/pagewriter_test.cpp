@@ -719,7 +719,8 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // Entries that the song loop's fast lane takes and those it leaves to the
 // entry reader, side by side: a path line with the info mark inside (read
 // as an info line, with the next line as its path), ten digits and nine, a
-// blank before the digits, a lone CR, a path line alone, LF line breaks, a
+// blank before the digits, a lone CR, the last length under ten minutes and
+// the first one over, a path line alone, LF line breaks, a
 // tab within an info line, a folder with dots over a name without a type,
 // a type longer than a block (with the first and last capitals), a path
 // line alone that starts with its separator, markup in a title and a type,
@@ -756,9 +757,9 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 17), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 19), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
     // The slowest path there is comes first.
-    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 17 + 7);
+    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 19 + 7);
     if (filledPage.empty()) filledPage = page;
     EXPECT_TRUE(SameBytes(page, filledPage));
   }
