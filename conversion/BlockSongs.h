@@ -14,9 +14,11 @@
 // for a run in BlockSongsSse2.cpp and BlockSongsAvx2.cpp): Marks(at), bit i
 // set where byte i of the 64 at at is at most Ctrl-Z; Separator, PathMarks
 // and FileType by the rules of entry_parts::SeparatorFrom, FindPathMarks
-// and FileTypeAtLineEnd; the copies into the page, Escaped and Markup,
-// which write at most CopyReach bytes past what they copy. The code below
-// is compiled once for each, with the instructions that path may use.
+// and FileTypeAtLineEnd, the last for a path line after a line break and
+// with its capitals left for Type to make small; the copies into the page,
+// Escaped, Type and Markup, which write at most CopyReach bytes past what
+// they copy. The code below is compiled once for each, with the
+// instructions that path may use.
 
 #include <bit>
 #include <cstddef>

@@ -32,7 +32,7 @@ public:
 
   TAvx2Lane()
       : lessThan(Splat('<')), greaterThan(Splat('>')), blank(Splat(' ')), hyphen(Splat('-')), dot(Splat('.')),
-        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')),
+        backslash(Splat('\\')), colon(Splat(':')), slash(Splat('/')), hash(Splat('#')), lineFeed(Splat('\n')),
         controlsClear(Splat(static_cast<char>(127 - TTextReader::CtrlZ))),
         toCapitals(Splat(static_cast<char>(128 - 'A'))), afterCapitals(Splat(static_cast<char>(-128 + 26))),
         toSmall(Splat('a' - 'A')) {}
@@ -73,27 +73,41 @@ public:
     return marks;
   }
 
+  // The path line follows a line break in the block, which ends the look
+  // back from its end as a separator does. A type found within the 32
+  // bytes is the line's own, as Type takes it.
   [[gnu::always_inline]] std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     if (end >= 32) {
       const __m256i bytes = Load(text + end - 32);
-      const std::size_t length = end - start;
-      // The bytes of the line: the block's last length ones, or all of them.
-      const std::uint32_t within = length >= 32 ? ~std::uint32_t{0} : ~(~std::uint32_t{0} >> length);
-      const std::uint32_t dots = Mask(_mm256_cmpeq_epi8(bytes, dot)) & within;
-      __m256i separators = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, backslash), _mm256_cmpeq_epi8(bytes, colon));
+      const std::uint32_t dots = Mask(_mm256_cmpeq_epi8(bytes, dot));
+      __m256i separators = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, backslash), _mm256_cmpeq_epi8(bytes, colon)),
+                                           _mm256_cmpeq_epi8(bytes, lineFeed));
       if (IsPathSeparator('/')) separators = _mm256_or_si256(separators, _mm256_cmpeq_epi8(bytes, slash));
-      const int lastDot = std::bit_width(dots), lastSeparator = std::bit_width(Mask(separators) & within);
-      if (lastDot > lastSeparator) {
-        // The capitals A to Z made small: a byte moved so that they come
-        // first of the signed bytes, then compared.
-        const __m256i upper = _mm256_cmpgt_epi8(afterCapitals, _mm256_add_epi8(bytes, toCapitals));
-        Store(entry_parts::FileTypeText, _mm256_add_epi8(bytes, _mm256_and_si256(upper, toSmall)));
-        const std::size_t at = static_cast<std::size_t>(lastDot - 1);
-        return {entry_parts::FileTypeText + at, 32 - at};
-      }
-      if (lastSeparator > 0 || length <= 32) return {entry_parts::FileTypeText, 0};
+      const int lastDot = std::bit_width(dots), lastSeparator = std::bit_width(Mask(separators));
+      if (lastDot > lastSeparator) return {text + end - 33 + static_cast<std::size_t>(lastDot), 33 - static_cast<std::size_t>(lastDot)};
+      if (lastSeparator > 0) return {entry_parts::FileTypeText, 0};
     }
     return entry_parts::FileTypeAtLineEnd(text, start, end);
+  }
+
+  // A file type as FileType gives it: up to thirty-two bytes as they stand
+  // in the line, made small here, or a longer one that is small already.
+  char* Type(char* out, std::string_view type) const {
+    const std::size_t size = type.size();
+    if (size - 1 < 32) {
+      // The capitals A to Z made small: a byte moved so that they come
+      // first of the signed bytes, then compared.
+      __m256i bytes = Load(type.data());
+      const __m256i upper = _mm256_cmpgt_epi8(afterCapitals, _mm256_add_epi8(bytes, toCapitals));
+      bytes = _mm256_add_epi8(bytes, _mm256_and_si256(upper, toSmall));
+      Store(out, bytes);
+      if (_bzhi_u32(Mask(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lessThan), _mm256_cmpeq_epi8(bytes, greaterThan))),
+                    static_cast<unsigned>(size)) == 0)
+        return out + size;
+      Store(entry_parts::FileTypeText, bytes);
+      type = {entry_parts::FileTypeText, size};
+    }
+    return EscapedSteps(out, type);
   }
 
   char* Escaped(char* out, std::string_view text) const {
@@ -144,13 +158,18 @@ public:
     return out;
   }
 
-  // Pieces of up to 64 bytes, which most are, in two steps at most.
+  // Pieces of up to 128 bytes, which all but the rarest are, in four steps
+  // at most.
   char* Markup(char* out, std::string_view piece) const {
     const char* at = piece.data();
     Store(out, Load(at));
     if (piece.size() > 32) {
       Store(out + 32, Load(at + 32));
-      for (std::size_t i = 64; i < piece.size(); i += 32) Store(out + i, Load(at + i));
+      if (piece.size() > 64) {
+        Store(out + 64, Load(at + 64));
+        Store(out + 96, Load(at + 96));
+        for (std::size_t i = 128; i < piece.size(); i += 32) Store(out + i, Load(at + i));
+      }
     }
     return out + piece.size();
   }
@@ -171,7 +190,7 @@ private:
   // adding controlsClear, up to 255 at most, sets its top bit.
   std::uint32_t Others(const char* at) const { return Mask(_mm256_adds_epu8(Load(at), controlsClear)); }
 
-  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, controlsClear;
+  const __m256i lessThan, greaterThan, blank, hyphen, dot, backslash, colon, slash, hash, lineFeed, controlsClear;
   // A capital moved by toCapitals comes before afterCapitals, as a signed
   // byte; toSmall makes it small.
   const __m256i toCapitals, afterCapitals, toSmall;

@@ -7,7 +7,8 @@ namespace {
 
 class TSse2Lane : public song_writer::TBlockCopies, public entry_parts::TSeparatorSearch {
 public:
-  static constexpr std::size_t CopyReach = song_writer::Block;
+  static constexpr std::size_t Block = song_writer::Block;
+  static constexpr std::size_t CopyReach = Block;
   // Bit i set where byte i is at most Ctrl-Z: where adding the bias, up
   // to 255 at most, leaves its top bit clear.
   [[gnu::always_inline]] std::uint64_t Marks(const char* at) const {
@@ -19,7 +20,18 @@ public:
     return ~others;
   }
   [[gnu::always_inline]] entry_parts::TPathMarks PathMarks(std::string_view line) const { return entry_parts::FindPathMarks(line); }
+  // The path line follows a line break in the block, which ends the look
+  // back from its end as a separator does. A type found within the block
+  // is the line's own, as Type takes it.
   [[gnu::always_inline]] std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
+    if (end >= Block) {
+      const TTextBlock bytes = LoadBlock(text + end - Block);
+      unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':') | Matches(bytes, '\n');
+      if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
+      const int lastDot = std::bit_width(Matches(bytes, '.')), lastSeparator = std::bit_width(separators);
+      if (lastDot > lastSeparator) return {text + end - Block - 1 + static_cast<std::size_t>(lastDot), Block + 1 - static_cast<std::size_t>(lastDot)};
+      if (lastSeparator > 0) return {entry_parts::FileTypeText, 0};
+    }
     return entry_parts::FileTypeAtLineEnd(text, start, end);
   }
 };

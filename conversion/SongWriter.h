@@ -142,6 +142,22 @@ struct TBlockCopies {
 #endif
     return PutEscapedPadded(out, text);
   }
+  // A file type, its capitals made small: one of up to a block may be the
+  // path line's bytes as they stand (the fast lanes'), a longer one is
+  // small already (the entry reader's are all).
+  char* Type(char* out, std::string_view type) const {
+#ifdef TUNELARK_SSE2
+    const std::size_t size = type.size();
+    if (size - 1 < Block) {
+      const TTextBlock bytes = LowerAscii(LoadBlock(type.data()));
+      StoreBlock(out, bytes);
+      if (((Matches(bytes, '<') | Matches(bytes, '>')) & ((1u << size) - 1)) == 0) return out + size;
+      StoreBlock(entry_parts::FileTypeText, bytes);
+      type = {entry_parts::FileTypeText, size};
+    }
+#endif
+    return PutEscapedPadded(out, type);
+  }
   char* Markup(char* out, std::string_view piece) const { return PutMarkup(out, piece); }
 };
 
@@ -174,6 +190,7 @@ public:
 #endif
   }
   void Escaped(std::string_view text) { out = copies.Escaped(out, text); }
+  void Type(std::string_view type) { out = copies.Type(out, type); }
 
 private:
   char* out;
@@ -196,6 +213,8 @@ public:
       text.remove_prefix(piece.size());
     }
   }
+  // The entry reader's types are small already.
+  void Type(std::string_view type) { Escaped(type); }
 };
 
 inline char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -339,7 +358,7 @@ template <class TSink>
 [[gnu::always_inline]] inline void PutTypeEnd(TSink& sink, const TSongPieces::TOfParity& pieces, const TEntryView& entry,
                                               bool type) {
   if (type) {
-    sink.Escaped(entry.FileType);
+    sink.Type(entry.FileType);
     sink.Markup(pieces.AfterType);
   }
 }
