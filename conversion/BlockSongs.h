@@ -52,27 +52,42 @@ public:
 private:
   // What a run keeps: where it stands in the block, the count and the
   // page's cursor, handed back when it ends or before anything may fail.
+  // The next song's start is written ahead, as if it were of the artist
+  // before: with the song before, in its last piece, or as the run starts.
+  // A song of another artist takes it back, and so do the run's end and
+  // the making of room, which writes it again after; ahead says whether
+  // it stands in the sink.
   struct TRun {
     explicit TRun(const TTextReader::TBlock& block)
-        : lines(block), pos(block.pos), sink(lines.lane), pieces(song_writer::Markup.Song) {}
+        : lines(block), pos(block.pos), sink(lines.lane), pieces(song_writer::Markup.LaneSong) {}
     TBlockSongs lines;
     std::size_t pos;
     std::int32_t count = AddedCount;
     song_writer::TRunSink<TLane> sink;
     const song_writer::TSongPieces pieces;
     const bool filter = song_writer::Markup.Filter;
+    bool ahead = false;
+    // The start written ahead for a song whose count has the parity digit
+    // parity.
+    std::string_view Ahead(int parity) const { return pieces.Parity[parity].SameArtist; }
   };
 
   template <bool WithType, bool Length>
   static void Run() {
     TRun run(PlaylistIn.Block());
     try {
+      const std::size_t room = run.pieces.Room + Block + TLane::CopyReach;
+      if (!run.sink.HasRoom(room)) run.sink.MakeRoom(room);
+      run.sink.Markup(run.Ahead((run.count + 1) & 1));
+      run.ahead = true;
       // Songs in pairs, so that each knows its parity as it is made: the
       // next song's is the count's, turned.
       if ((run.count & 1) == 0 || AddOne<WithType, Length, 0>(run))
         while (AddOne<WithType, Length, 1>(run) && AddOne<WithType, Length, 0>(run)) {
         }
     } catch (...) {
+      // What was written ahead is no part of the page yet.
+      if (run.ahead) run.sink.Rewind(run.Ahead((run.count + 1) & 1).size());
       run.sink.Commit();
       AddedCount = run.count;
       throw;
@@ -88,7 +103,10 @@ private:
   [[gnu::always_inline]] static bool AddOne(TRun& run) {
     for (TEntryView entry;;) {
       std::size_t next, titleEnd;
-      if (!TakeEntry<WithType>(run.lines, run.pos, entry, titleEnd, next)) return false;
+      if (!TakeEntry<WithType>(run.lines, run.pos, entry, titleEnd, next)) {
+        run.sink.Rewind(run.Ahead(Parity).size());
+        return false;
+      }
       if (WithType && run.filter && song_writer::FilterRefuses(entry.FileType)) {
         run.pos = next;
         continue;
@@ -96,16 +114,26 @@ private:
       // The song's texts lie within its lines, and their escaped copies
       // take four bytes for each of theirs at most; its length takes a
       // block at most.
-      const std::size_t room = run.pieces.Room + 4 * (next - run.pos) + 16 + TLane::CopyReach;
+      const std::size_t room = run.pieces.Room + 4 * (next - run.pos) + Block + TLane::CopyReach;
       if (!run.sink.HasRoom(room)) [[unlikely]] {
+        run.sink.Rewind(run.Ahead(Parity).size());
         // A song too long for the buffer is written in parts, elsewhere.
         if (room > TTextWriter::BufferSize) return false;
         AddedCount = run.count + 1;
+        run.ahead = false;
         run.sink.MakeRoom(room);
+        run.sink.Markup(run.Ahead(Parity));
+        run.ahead = true;
       }
       ++run.count;
       const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
-      song_writer::PutSongStart(run.sink, run.pieces, entry, newGroup, Parity);
+      if (newGroup) {
+        run.sink.Rewind(run.Ahead(Parity).size());
+        run.sink.Markup(run.pieces.GroupHead[!song_writer::GroupArtist.Empty()]);
+        run.sink.Escaped(entry.Artist);
+        run.sink.Markup(run.pieces.Parity[Parity].GroupTail);
+      }
+      run.sink.Escaped(entry.Title);
       const bool type = WithType && run.pieces.Type;
       if (Length && titleEnd < TitleEndCount) {
         run.sink.Markup(run.pieces.TitleEnds[Parity * TitleEndCount + titleEnd]);
@@ -120,6 +148,7 @@ private:
   }
 
   static constexpr std::size_t TitleEndCount = song_writer::TSongPieces::TitleEndCount;
+  static constexpr std::size_t Block = song_writer::Block;
   static constexpr std::size_t Window = 64;
   static constexpr std::uint16_t CrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
   static_assert(TTextReader::Slack >= Window);

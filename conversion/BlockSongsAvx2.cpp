@@ -158,8 +158,8 @@ public:
     return out;
   }
 
-  // Pieces of up to 128 bytes, which all but the rarest are, in four steps
-  // at most.
+  // Pieces of up to 160 bytes, which all but the rarest are, in five steps
+  // at most (the table's with the next song's start ahead take some 130).
   char* Markup(char* out, std::string_view piece) const {
     const char* at = piece.data();
     Store(out, Load(at));
@@ -168,7 +168,10 @@ public:
       if (piece.size() > 64) {
         Store(out + 64, Load(at + 64));
         Store(out + 96, Load(at + 96));
-        for (std::size_t i = 128; i < piece.size(); i += 32) Store(out + i, Load(at + i));
+        if (piece.size() > 128) {
+          Store(out + 128, Load(at + 128));
+          for (std::size_t i = 160; i < piece.size(); i += 32) Store(out + i, Load(at + i));
+        }
       }
     }
     return out + piece.size();

@@ -135,11 +135,24 @@ TMarkupTexts BuildMarkupPieces(const TLayoutMarkup& frame) {
   return m;
 }
 
-// Puts the pieces into Markup's storage, each followed by a block that its
-// copies may read, and works out the room a song's markup takes.
-void PackMarkup(TMarkupTexts& m) {
+// The pieces of the fast lanes, which write the start of a song of the
+// same artist ahead, with the song before: a song's last piece (the one
+// after its type, its length or its title, whichever is written last) is
+// followed by the next song's SameArtist.
+TMarkupTexts WithNextStartAhead(TMarkupTexts m) {
+  for (int parity = 0; parity < 2; ++parity) {
+    std::string& last = Settings.IncludeType     ? m.AfterType[parity]
+                        : Settings.IncludeLength ? m.AfterLength[parity]
+                                                 : m.AfterTitle[parity];
+    last += m.SameArtist[!parity];
+  }
+  return m;
+}
+
+// Puts the pieces into storage, each followed by a block that its copies
+// may read, and works out the room a song's markup takes.
+void PackMarkup(TMarkupTexts& m, TSongPieces& song, std::vector<char>& storage) {
   std::string* texts[] = {m.GroupHead, m.GroupTail, m.SameArtist, m.AfterTitle, m.AfterLength, m.AfterType};
-  TSongPieces& song = Markup.Song;
   // The piece for texts[field][k].
   auto pieceOf = [&song](std::size_t field, int k) -> std::string_view& {
     TSongPieces::TOfParity& parity = song.Parity[k];
@@ -150,8 +163,8 @@ void PackMarkup(TMarkupTexts& m) {
   std::size_t size = 0;
   for (std::string* text : texts) size += text[0].size() + text[1].size() + 2 * Block;
   // The last piece is readable MarkupSpill past its end as well.
-  Markup.Storage.assign(size + MarkupSpill, '\0');
-  char* at = Markup.Storage.data();
+  storage.assign(size + MarkupSpill, '\0');
+  char* at = storage.data();
   // Room for the farthest a piece's copy reaches past its last byte, beyond
   // the block that every song's room holds.
   song.Room = MarkupSpill - Block;
@@ -192,17 +205,21 @@ void PackTitleEnds(const TMarkupTexts& m) {
       Markup.TitleEnds[k * count + seconds] = {start, static_cast<std::size_t>(at - start)};
       at += Block;
     }
-  Markup.Song.TitleEnds = Markup.TitleEnds.data();
+  Markup.LaneSong.TitleEnds = Markup.TitleEnds.data();
 }
 
 void PrepareMarkup(TPageLayout layout) {
   const TLayoutMarkup& frame = LayoutMarkup[static_cast<int>(layout)];
   TMarkupTexts texts = BuildMarkupPieces(frame);
-  PackMarkup(texts);
-  Markup.Song.TitleEnds = nullptr;
-  if (Settings.IncludeLength) PackTitleEnds(texts);
-  Markup.Song.Length = Settings.IncludeLength;
-  Markup.Song.Type = Settings.IncludeType;
+  PackMarkup(texts, Markup.Song, Markup.Storage);
+  TMarkupTexts ahead = WithNextStartAhead(texts);
+  PackMarkup(ahead, Markup.LaneSong, Markup.LaneStorage);
+  Markup.LaneSong.TitleEnds = nullptr;
+  if (Settings.IncludeLength) PackTitleEnds(ahead);
+  for (TSongPieces* song : {&Markup.Song, &Markup.LaneSong}) {
+    song->Length = Settings.IncludeLength;
+    song->Type = Settings.IncludeType;
+  }
   Markup.Filter = FiltersAnyType();
   Markup.PageStart = frame.PageStart;
   Markup.Closings = frame.Closings;

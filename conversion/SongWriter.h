@@ -179,6 +179,8 @@ public:
     end = PageOut.RoomEnd();
   }
   void Commit() { PageOut.Commit(out); }
+  // Takes back the last size bytes written.
+  void Rewind(std::size_t size) { out -= size; }
   void Markup(std::string_view piece) { out = copies.Markup(out, piece); }
   void Length(std::string_view text) {
 #ifdef TUNELARK_SSE2
@@ -256,9 +258,13 @@ struct TSongPieces {
 
 struct TMarkup {
   TSongPieces Song;
+  // The fast lanes' pieces: as Song's, but a song's last piece is followed
+  // by the next song's SameArtist, which they write ahead; and TitleEnds.
+  TSongPieces LaneSong;
   std::string_view PageStart, Closings, Credit;  // the layout's, around the songs
   bool Filter = false;        // some file type is excluded
   std::vector<char> Storage;  // the pieces, each followed by a block
+  std::vector<char> LaneStorage;
   std::vector<std::string_view> TitleEnds;
   std::vector<char> TitleEndStorage;  // as Storage
 };
