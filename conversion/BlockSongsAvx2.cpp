@@ -41,15 +41,18 @@ public:
     return ~(std::uint64_t{Others(at)} | std::uint64_t{Others(at + 32)} << 32);
   }
 
+  // The first separator found may lie past the line's end, in the bytes
+  // after it; then none lies within it.
   std::size_t Separator(std::string_view line, std::size_t from) const {
     const char* const at = line.data();
     for (std::size_t i = from - 1; i + 2 < line.size(); i += 32) {
       const __m256i starts = _mm256_and_si256(
           _mm256_and_si256(_mm256_cmpeq_epi8(Load(at + i), blank), _mm256_cmpeq_epi8(Load(at + i + 1), hyphen)),
           _mm256_cmpeq_epi8(Load(at + i + 2), blank));
-      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(starts));
-      if (line.size() - 2 - i < 32) mask = _bzhi_u32(mask, static_cast<unsigned>(line.size() - 2 - i));
-      if (mask) return i + static_cast<std::size_t>(std::countr_zero(mask)) + 1;
+      if (const std::uint32_t mask = Mask(starts)) {
+        const std::size_t start = i + static_cast<std::size_t>(std::countr_zero(mask));
+        return start + 2 < line.size() ? start + 1 : 0;
+      }
     }
     return 0;
   }

@@ -260,12 +260,17 @@ inline std::int32_t ReadDuration(std::string_view text) {
 #ifdef TUNELARK_SSE2
   // i is where a separator's first blank may stand; its last one must lie
   // within the text, and the blocks read from i + 2 lie within its padding.
+  // The first one found may lie past the text's end, in its padding; then
+  // none lies within it.
   static_assert(Slack >= TextBlockSize + 2);
   const char* const at = text.data();
   for (std::size_t i = from - 1; i + 2 < text.size(); i += TextBlockSize) {
-    const unsigned starts = Matches(LoadBlock(at + i), ' ', text.size() - 2 - i) &
-                            Matches(LoadBlock(at + i + 1), '-') & Matches(LoadBlock(at + i + 2), ' ');
-    if (starts) return i + static_cast<std::size_t>(std::countr_zero(starts)) + 1;
+    const unsigned starts =
+        Matches(LoadBlock(at + i), ' ') & Matches(LoadBlock(at + i + 1), '-') & Matches(LoadBlock(at + i + 2), ' ');
+    if (starts) {
+      const std::size_t start = i + static_cast<std::size_t>(std::countr_zero(starts));
+      return start + 2 < text.size() ? start + 1 : 0;
+    }
   }
   return 0;
 #else

@@ -721,9 +721,10 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // an info line, with the next line as its path), ten digits and nine, a
 // blank before the digits, a lone CR, the last length under ten minutes and
 // the first one over, a path without a separator after a dot in its info
-// line, a path line alone, LF line breaks, a tab within an info line, a
-// folder with dots over a name without a type, a type longer than a block
-// (with the first and last capitals), a path line alone that starts with its
+// line, an info line without a separator whose path line has one close after
+// it, a path line alone, LF line breaks, a tab within an info line, a folder
+// with dots over a name without a type, a type longer than a block (with the
+// first and last capitals), a path line alone that starts with its
 // separator, markup in a title and in a type with a capital, an empty
 // artist, which joins the group of the path line's "no artist", lines longer
 // than the 64 bytes whose line ends one mask holds and lines that end in the
@@ -757,9 +758,9 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 20), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 21), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
     // The slowest path there is comes first.
-    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 20 + 7);
+    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 21 + 7);
     if (filledPage.empty()) filledPage = page;
     EXPECT_TRUE(SameBytes(page, filledPage));
   }
