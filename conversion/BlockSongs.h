@@ -154,10 +154,9 @@ private:
   static_assert(TTextReader::Slack >= Window);
 
   explicit TBlockSongs(const TTextReader::TBlock& block)
-      : text(block.text), end(block.end) {}
+      : text(block.text) {}
 
   const char* const text;
-  const std::size_t end;
   const TLane lane{};
 
   // Takes the entry that starts at pos into entry when the fast lane can,
@@ -203,16 +202,12 @@ private:
   // block: stop is its end, next the start of the line after it. The marks
   // of the 64 bytes from the line's start on are every byte up to Ctrl-Z,
   // of which the lines' other control characters are passed over; most
-  // lines end within them.
+  // lines end within them. The block's end is the Ctrl-Z after it.
   [[gnu::always_inline]] bool LineEnd(std::size_t pos, std::size_t& stop, std::size_t& next) const {
     for (std::size_t from = pos;; from += Window) {
-      std::uint64_t marks = lane.Marks(text + from);
-      // None past the block's end.
-      const bool last = end - from <= Window;
-      if (last && end - from < Window) marks &= (std::uint64_t{1} << (end - from)) - 1;
-      for (; marks; marks &= marks - 1) {
+      for (std::uint64_t marks = lane.Marks(text + from); marks; marks &= marks - 1) {
         const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(marks));
-        // Mostly CR LF, or LF; the block's end reads as 0 after a CR there.
+        // Mostly CR LF, or LF.
         std::uint16_t pair;
         std::memcpy(&pair, text + at, sizeof pair);
         if (pair == CrLf) {
@@ -229,7 +224,6 @@ private:
         // A lone CR, or a Ctrl-Z.
         if (c == '\r' || c == TTextReader::CtrlZ) return false;
       }
-      if (last) return false;
     }
   }
 };

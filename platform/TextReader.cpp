@@ -53,9 +53,10 @@ bool TTextReader::Fill() {
   if (int code = SysRead(handle, buffer.data(), ReadBufferSize, got)) RaiseFileError(code, name);
   run.pos = 0;
   run.end = got;
-  // A reader of the block's lines can look one byte past a CR without
-  // asking whether the block ends there.
-  buffer[got] = '\0';
+  // A reader of the block's lines can look one byte past a CR, or scan on
+  // for a line's end, without asking whether the block ends there: a
+  // Ctrl-Z follows it.
+  buffer[got] = CtrlZ;
   if (run.atStart) {
     run.atStart = false;
     beganWithMark = std::string_view(buffer.data(), got).starts_with(Utf8Mark);

@@ -74,7 +74,7 @@ public:
   const std::string& Path() const { return name; }
   // The block as it stands, for a reader that takes the whole lines in it
   // itself: text[pos, end) is unread, and readable Slack bytes past end;
-  // text[end] is 0.
+  // text[end] is Ctrl-Z, at which a scan for a line's end stops.
   // Such a reader says where it stopped with MoveTo(pos); the lines it took
   // are no longer in use then.
   struct TBlock {
