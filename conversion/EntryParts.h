@@ -336,14 +336,15 @@ template <class TSearch>
   const std::size_t size = line.size();
   const char* const text = line.data();
   std::size_t k = InfoMark.size();
-  seconds = 0;
+  std::int32_t value = 0;
   // Up to nine digits, which the line's block to spare keeps readable even
   // where the line ends first: digits read past its end send it to the
   // full rules, as k is then no comma's place within the line.
   static_assert(Slack >= 9);
   for (unsigned digit; k < InfoMark.size() + 9 && (digit = static_cast<unsigned char>(text[k]) - unsigned{'0'}) < 10; ++k)
-    seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+    value = value * 10 + static_cast<std::int32_t>(digit);
   if (k == InfoMark.size() || k >= size || text[k] != ',') return false;
+  seconds = value;
   // The comma is the first one: only digits lie between the mark and it.
   const std::size_t separator = search.Separator(line, k + 1);
   // The comma lies within the line, and the separator's closing blank too:
