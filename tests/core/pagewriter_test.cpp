@@ -725,15 +725,15 @@ TEST_F(PageWriterTest, AwkwardPlaylistGivesTheSamePagesInEveryLayout) {
 // it, a path line alone, LF line breaks, a tab within an info line, a folder
 // with dots over a name without a type, a type longer than a block (with the
 // first and last capitals), types of 32, 33, 16 and 17 bytes, a path line
-// alone that starts with its separator, markup in a title and in a type with
-// a capital, an empty artist, which joins the group of the path line's "no
-// artist", lines longer than the 64 bytes whose line ends one mask holds and
-// lines that end in the last sixteen of them, a path without a type and a
-// last line without a line break. Every scanning path gives the same page;
-// so it does after songs that fill two of the reader's blocks, with the same
-// entries amid the playlist (and a few more after them) and at its end,
-// where the last block is short and the text of an earlier one lies past its
-// end.
+// alone that starts with its separator, one that starts with a tab, markup
+// in a title and in a type with a capital, an empty artist, which joins the
+// group of the path line's "no artist", lines longer than the 64 bytes whose
+// line ends one mask holds and lines that end in the last sixteen of them, a
+// path without a type and a last line without a line break. Every scanning
+// path gives the same page; so it does after songs that fill two of the
+// reader's blocks, with the same entries amid the playlist (and a few more
+// after them) and at its end, where the last block is short and the text of
+// an earlier one lies past its end.
 TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
   std::filesystem::copy_file(TestData("lanes.m3u"), dir / "lanes.m3u");
   std::string filled = "#EXTM3U\r\n";
@@ -759,9 +759,9 @@ TEST_F(PageWriterTest, EveryScanningPathGivesThePageOfTheLineRules) {
     SetScanPath(path);
     ApplyDefaults();
     Settings.IncludeType = 1;
-    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 25), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
+    EXPECT_EQ(ConvertFile(dir / "lanes.m3u", 26), Fill(ReadBytes(TestData("pages/lanes-paragraphs.html"))));
     // The slowest path there is comes first.
-    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 25 + 7);
+    const std::string page = ConvertFile(dir / "filled.m3u", fillers + 2 * 26 + 7);
     if (filledPage.empty()) filledPage = page;
     EXPECT_TRUE(SameBytes(page, filledPage));
   }
