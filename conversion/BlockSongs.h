@@ -129,9 +129,7 @@ private:
       const bool newGroup = !song_writer::SameArtist<true>(entry.Artist, song_writer::GroupArtist.View());
       if (newGroup) {
         run.sink.Rewind(run.Ahead(Parity).size());
-        run.sink.Markup(run.pieces.GroupHead[!song_writer::GroupArtist.Empty()]);
-        run.sink.Escaped(entry.Artist);
-        run.sink.Markup(run.pieces.Parity[Parity].GroupTail);
+        song_writer::PutGroupStart(run.sink, run.pieces, entry, Parity);
       }
       run.sink.Escaped(entry.Title);
       const bool type = WithType && run.pieces.Type;

@@ -26,8 +26,7 @@ public:
   [[gnu::always_inline]] std::string_view FileType(const char* text, std::size_t start, std::size_t end) const {
     if (end >= Block) {
       const TTextBlock bytes = LoadBlock(text + end - Block);
-      unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':') | Matches(bytes, '\n');
-      if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
+      const unsigned separators = entry_parts::PathSeparatorMatches(bytes) | Matches(bytes, '\n');
       const int lastDot = std::bit_width(Matches(bytes, '.')), lastSeparator = std::bit_width(separators);
       if (lastDot > lastSeparator) return {text + end - Block - 1 + static_cast<std::size_t>(lastDot), Block + 1 - static_cast<std::size_t>(lastDot)};
       if (lastSeparator > 0) return {entry_parts::FileTypeText, 0};

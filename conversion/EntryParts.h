@@ -135,6 +135,15 @@ struct TPathMarks {
   return marks;
 }
 
+#ifdef TUNELARK_SSE2
+// Bit i set where byte i of the block is a path separator.
+inline unsigned PathSeparatorMatches(TTextBlock bytes) {
+  unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':');
+  if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
+  return separators;
+}
+#endif
+
 // Where the extension of path begins (its dot), or path.size() when it has
 // none: the rule of ExtractFileExt, taken sixteen bytes at a time, as every
 // path line needs it (ExtractFileExt there costs a tenth of the speed).
@@ -144,9 +153,7 @@ inline std::size_t ExtensionStart(std::string_view path) {
   // From the end, sixteen bytes at a time, while they lie within the path.
   for (; i >= TextBlockSize; i -= TextBlockSize) {
     const TTextBlock bytes = LoadBlock(path.data() + i - TextBlockSize);
-    unsigned dots = Matches(bytes, '.');
-    unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':');
-    if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
+    const unsigned dots = Matches(bytes, '.'), separators = PathSeparatorMatches(bytes);
     if (dots | separators) {
       // The last one decides: std::countl_zero is 32 for no bit at all.
       if (std::countl_zero(dots) < std::countl_zero(separators))
@@ -291,9 +298,7 @@ inline std::string_view FileTypeAtLineEnd(const char* text, std::size_t start, s
     // The bytes of the line: the block's last length ones, or all of them.
     const unsigned within = length >= TextBlockSize ? 0xFFFFu : 0xFFFFu & (0xFFFFu << (TextBlockSize - length));
     const unsigned dots = Matches(bytes, '.') & within;
-    unsigned separators = Matches(bytes, '\\') | Matches(bytes, ':');
-    if (IsPathSeparator('/')) separators |= Matches(bytes, '/');
-    separators &= within;
+    const unsigned separators = PathSeparatorMatches(bytes) & within;
     // The last one decides; bit_width is one past a bit's place, 0 for none.
     const int lastDot = std::bit_width(dots), lastSeparator = std::bit_width(separators);
     if (lastDot > lastSeparator) {

@@ -344,14 +344,21 @@ private:
 };
 
 inline TGroupArtist GroupArtist;
+// A song that opens a group, up to its title.
+template <class TSink>
+[[gnu::always_inline]] inline void PutGroupStart(TSink& sink, const TSongPieces& m, const TEntryView& entry,
+                                                 int parity) {
+  sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
+  sink.Escaped(entry.Artist);
+  sink.Markup(m.Parity[parity].GroupTail);
+}
+
 // A song up to its title, and what follows the title.
 template <class TSink>
 [[gnu::always_inline]] inline void PutSongStart(TSink& sink, const TSongPieces& m, const TEntryView& entry,
                                                 bool newGroup, int parity) {
   if (newGroup) {
-    sink.Markup(m.GroupHead[!GroupArtist.Empty()]);
-    sink.Escaped(entry.Artist);
-    sink.Markup(m.Parity[parity].GroupTail);
+    PutGroupStart(sink, m, entry, parity);
   } else {
     sink.Markup(m.Parity[parity].SameArtist);
   }
